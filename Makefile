@@ -1,0 +1,63 @@
+# KOLVAR Bativa — the only entry points: make deps, make, make test, make run, make bench.
+SHELL := /bin/bash
+.DEFAULT_GOAL := all
+
+BUILD   ?= build
+JOBS    ?= $(shell nproc)
+SUDO    := $(shell [ "$$(id -u)" = 0 ] || echo sudo)
+# Emscripten's JS optimizer finds its node modules (acorn…) there.
+EMENV   := NODE_PATH=/usr/share/nodejs
+# Keep the inner builds quiet about entering directories.
+CMAKE_BUILD := env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS cmake --build
+
+# Debian packages the build, the application and the tests need.
+DEB_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
+  libssl-dev zlib1g-dev emscripten fonts-roboto-unhinted chromium xvfb xauth imagemagick \
+  librsvg2-bin xdg-utils libwebkit2gtk-4.1-dev qpdf poppler-utils zbar-tools
+
+.PHONY: all deps native wasm app test run bench clean
+
+# Installs only what is missing; silent when everything is there.
+deps:
+	@missing=$$(for p in $(DEB_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q 'install ok installed' || echo "$$p"; done); \
+	if [ -n "$$missing" ]; then \
+	  echo "Installation des paquets Debian :" $$missing; \
+	  $(SUDO) apt-get update -qq && \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null || exit 1; \
+	fi
+	@if [ ! -f node_modules/.package-lock.json ] || [ package-lock.json -nt node_modules/.package-lock.json ]; then \
+	  echo "Installation des paquets npm (npm ci)"; \
+	  npm ci --no-audit --no-fund --loglevel=error || exit 1; \
+	fi
+
+all: native wasm app
+
+native:
+	@mkdir -p $(BUILD)
+	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Release > $(BUILD)/native-configure.log 2>&1 || { cat $(BUILD)/native-configure.log; exit 1; }
+	@$(CMAKE_BUILD) $(BUILD)/native -j$(JOBS)
+
+wasm:
+	@mkdir -p $(BUILD)
+	@$(EMENV) emcmake cmake -S . -B $(BUILD)/wasm -DCMAKE_BUILD_TYPE=Release > $(BUILD)/wasm-configure.log 2>&1 || { cat $(BUILD)/wasm-configure.log; exit 1; }
+	@$(EMENV) $(CMAKE_BUILD) $(BUILD)/wasm -j$(JOBS) --target bativa_core
+
+app: wasm
+	@node app/build.mjs
+	@npx --no-install tsc -p app/tsconfig.json --noEmit
+
+test: deps
+	@$(MAKE) --no-print-directory all
+	@bash scripts/run-tests.sh $(BUILD)
+
+run: deps
+	@$(MAKE) --no-print-directory all
+	@bash scripts/run-app.sh $(BUILD)
+
+bench: deps
+	@$(MAKE) --no-print-directory all
+	@bash scripts/run-benchmarks.sh $(BUILD)
+
+clean:
+	rm -rf $(BUILD)

@@ -1,0 +1,30 @@
+// Bundles the page into build/app/: index.html, app.js (with the core's ES-module
+// loader inside), bativa_core.wasm beside it, and the icons.
+import { build } from 'esbuild';
+import { cpSync, existsSync, mkdirSync } from 'node:fs';
+import { dirname, join, resolve } from 'node:path';
+import { fileURLToPath } from 'node:url';
+
+const root = resolve(dirname(fileURLToPath(import.meta.url)), '..');
+const buildDir = process.env.BATIVA_BUILD ?? join(root, 'build');
+const out = join(buildDir, 'app');
+const wasmDir = join(buildDir, 'wasm', 'core', 'wasm');
+
+mkdirSync(out, { recursive: true });
+await build({
+  entryPoints: [join(root, 'app', 'src', 'main.tsx')],
+  outfile: join(out, 'app.js'),
+  bundle: true,
+  format: 'esm',
+  target: 'es2020',
+  minify: true,
+  sourcemap: false,
+  jsx: 'automatic',
+  jsxImportSource: 'preact',
+  alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
+  logLevel: 'warning',
+});
+cpSync(join(wasmDir, 'bativa_core.wasm'), join(out, 'bativa_core.wasm'));
+cpSync(join(root, 'app', 'index.html'), join(out, 'index.html'));
+const icons = join(root, 'assets', 'icones');
+if (existsSync(icons)) cpSync(icons, join(out, 'icones'), { recursive: true });

@@ -1,0 +1,83 @@
+// The command table shared with the page's tests: every case runs here against the
+// native core and in node against the WebAssembly core, with the same expectations.
+#include <gtest/gtest.h>
+
+#include <fstream>
+#include <sstream>
+
+#include "api/core_commands.hpp"
+#include "util/json.hpp"
+
+namespace bativa::core {
+namespace {
+
+Json load_cases() {
+    std::ifstream in(std::string(BATIVA_SOURCE_DIR) + "/core/api/testdata/command_cases.json");
+    std::stringstream text;
+    text << in.rdbuf();
+    return Json::parse(text.str());
+}
+
+// `expected` is contained in `actual`: objects by their listed keys, arrays element by
+// element (same length), anything else equal (numbers compared by value).
+bool contains(const Json& actual, const Json& expected) {
+    if (expected.is_object()) {
+        if (!actual.is_object()) return false;
+        for (const auto& [key, value] : expected.items())
+            if (!actual.contains(key) || !contains(actual[key], value)) return false;
+        return true;
+    }
+    if (expected.is_array()) {
+        if (!actual.is_array() || actual.size() != expected.size()) return false;
+        for (std::size_t i = 0; i < expected.size(); ++i)
+            if (!contains(actual[i], expected[i])) return false;
+        return true;
+    }
+    if (expected.is_number() && actual.is_number()) return expected.get<double>() == actual.get<double>();
+    return actual == expected;
+}
+
+// Objects equal whatever the order of their keys.
+bool same(const Json& actual, const Json& expected) {
+    return contains(actual, expected) && contains(expected, actual);
+}
+
+TEST(CoreCommands, AnswerTheSharedCaseTable) {
+    const Json cases = load_cases();
+    ASSERT_TRUE(cases.is_array());
+    for (const Json& c : cases) {
+        SCOPED_TRACE(c["nom"].get<std::string>());
+        Json answer = Json::parse(call_core(c["commande"].get<std::string>(), c["arguments"].dump()));
+        if (c.contains("element")) answer = answer["valeur"][c["element"].get<std::size_t>()];
+        if (c.contains("attendu")) EXPECT_TRUE(same(answer, c["attendu"])) << answer.dump();
+        else EXPECT_TRUE(contains(answer, c["attendu_partiel"])) << answer.dump();
+    }
+}
+
+TEST(CoreCommands, BadArgumentsAreAnsweredNeverThrown) {
+    const struct {
+        const char* command;
+        const char* arguments;
+    } cases[] = {
+        {"recalculer", "not json"},
+        {"recalculer", "[1,2]"},
+        {"valider_date", R"({"texte": 12})"},
+        {"format_montant", R"({"valeur": {"a": 1}})"},
+        {"evaluer_indicateurs", R"({"module": "module2", "fiches": "x"})"},
+        {"cle_affichage", R"({"fiche": "\u00e9\ud800"})"},
+        {"lire_nombre", "{\"texte\": \"\xff\xfe\"}"},
+    };
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.command + std::string(" ") + c.arguments);
+        const Json answer = Json::parse(call_core(c.command, c.arguments));
+        EXPECT_TRUE(answer.contains("ok"));
+    }
+}
+
+TEST(CoreCommands, NamesAreUniqueAndSorted) {
+    const auto names = core_command_names();
+    for (std::size_t i = 1; i < names.size(); ++i) EXPECT_LT(names[i - 1], names[i]);
+}
+
+}  // namespace
+}  // namespace bativa::core

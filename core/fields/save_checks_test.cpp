@@ -1,0 +1,129 @@
+#include "fields/save_checks.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "fields/field_fixture.hpp"
+
+namespace bativa::core {
+namespace {
+
+// A site register in form order, with one field of each checked kind.
+ModuleDefinition site_module() {
+    ModuleDefinition module;
+    module.id = "module1";
+    module.champs = {
+        make_field("client_nom", "Nom du client", FieldType::Texte, true),
+        make_field("date_debut", "Date début", FieldType::Date, true),
+        make_field("surface_m2", "Surface m²", FieldType::Decimal, true),
+        make_field("montant_attendu", "Montant marché", FieldType::Montant, true),
+        make_field("quantite", "Quantité unités", FieldType::Entier, false),
+        make_field("reste_a_payer", "Reste à encaisser", FieldType::Calcule, false),
+        make_field("statut", "Statut chantier", FieldType::Statut, true),
+        make_field("observations", "Plans et consignes", FieldType::Textarea, false),
+    };
+    module.champs[6].options = {"En cours", "Livré"};
+    return module;
+}
+
+Json valid_values() {
+    return {{"client_nom", "Mme Okemba"},
+            {"date_debut", "20/11/2026"},
+            {"surface_m2", 120.5},
+            {"montant_attendu", 0},
+            {"quantite", ""},
+            {"reste_a_payer", 0},
+            {"statut", "En cours"},
+            {"observations", ""}};
+}
+
+std::vector<std::string> messages(const SaveCheck& check) {
+    std::vector<std::string> out;
+    for (const FieldError& error : check.errors) out.push_back(error.cle + " | " + error.message);
+    return out;
+}
+
+TEST(SaveChecks, OneChangedValueGivesItsMessage) {
+    struct Case {
+        std::string key;
+        Json value;
+        std::string message;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {"montant_attendu", 0, ""},
+        {"montant_attendu", -300, "Le champ « Montant marché » ne peut pas être négatif."},
+        {"montant_attendu", "-300", "Le champ « Montant marché » ne peut pas être négatif."},
+        {"montant_attendu", "abc", ""},
+        {"montant_attendu", "", "Le champ « Montant marché » est obligatoire."},
+        {"quantite", -1, "Le champ « Quantité unités » ne peut pas être négatif."},
+        {"quantite", nullptr, ""},
+        {"surface_m2", -2.5, ""},
+        {"statut", "", "Le champ « Statut chantier » est obligatoire."},
+        {"client_nom", " \u00A0 ", "Le champ « Nom du client » est obligatoire."},
+        {"date_debut", "", "Le champ « Date début » est obligatoire."},
+        {"date_debut", "31/04/2026", "La date 31/04/2026 n'existe pas dans le calendrier."},
+        {"date_debut", "1/2/2026", "Format attendu : JJ/MM/AAAA (ex. 20/11/2026)."},
+        {"date_debut", 20112026, "Format attendu : JJ/MM/AAAA (ex. 20/11/2026)."},
+        {"observations", "", ""},
+        {"reste_a_payer", -5, ""},
+    };
+    const ModuleDefinition module = site_module();
+    for (const Case& c : cases) {
+        Json values = valid_values();
+        values[c.key] = c.value;
+        const SaveCheck check = check_before_save(module, values, WriteRight::Granted);
+        const std::vector<std::string> expected = c.message.empty()
+                                                      ? std::vector<std::string>{}
+                                                      : std::vector<std::string>{c.key + " | " + c.message};
+        EXPECT_EQ(messages(check), expected) << c.key << " = " << c.value.dump();
+        EXPECT_EQ(check.ok(), c.message.empty());
+    }
+}
+
+TEST(SaveChecks, EveryFailingFieldAtOnceInFormOrder) {
+    const Json values = {{"statut", ""}, {"montant_attendu", -1}, {"date_debut", "00/05/2026"}};
+    const SaveCheck check = check_before_save(site_module(), values, WriteRight::Granted);
+    EXPECT_EQ(messages(check), (std::vector<std::string>{
+                                   "client_nom | Le champ « Nom du client » est obligatoire.",
+                                   "date_debut | La date 00/05/2026 n'existe pas dans le calendrier.",
+                                   "surface_m2 | Le champ « Surface m² » est obligatoire.",
+                                   "montant_attendu | Le champ « Montant marché » ne peut pas être négatif.",
+                                   "statut | Le champ « Statut chantier » est obligatoire.",
+                               }));
+    EXPECT_EQ(check_before_save(site_module(), "not a record", WriteRight::Granted).errors.size(), 5u);
+}
+
+TEST(SaveChecks, ReadOnlyRoleIsRefusedBeforeAnyFieldCheck) {
+    const SaveCheck check = check_before_save(site_module(), Json::object(), WriteRight::Denied);
+    EXPECT_EQ(check.refusal, "Rôle Lecteur : enregistrement refusé (lecture seule).");
+    EXPECT_TRUE(check.errors.empty());
+    EXPECT_FALSE(check.ok());
+    EXPECT_TRUE(check_before_save(site_module(), valid_values(), WriteRight::Granted).ok());
+}
+
+TEST(SaveChecks, QuickCreationStopsAtTheFirstFailure) {
+    const ModuleDefinition module = site_module();
+    struct Case {
+        Json changes;
+        std::string message;  // empty: accepted
+    };
+    const std::vector<Case> cases = {
+        {Json::object(), ""},
+        {{{"montant_attendu", -300}}, ""},
+        {{{"date_debut", "31/04/2026"}}, "Date début : La date 31/04/2026 n'existe pas dans le calendrier."},
+        {{{"date_debut", "1/2/2026"}, {"statut", ""}},
+         "Date début : Format attendu : JJ/MM/AAAA (ex. 20/11/2026)."},
+        {{{"client_nom", ""}, {"date_debut", "1/2/2026"}}, "Le champ « Nom du client » est obligatoire."},
+        {{{"date_debut", ""}}, "Le champ « Date début » est obligatoire."},
+    };
+    for (const Case& c : cases) {
+        Json values = valid_values();
+        values.update(c.changes);
+        EXPECT_EQ(check_quick_creation(module, values).value_or(""), c.message) << c.changes.dump();
+    }
+}
+
+}  // namespace
+}  // namespace bativa::core

@@ -1,0 +1,28 @@
+#!/usr/bin/env bash
+# Runs every test suite (C++ through ctest, the page's TypeScript tests through
+# node's test runner) and ends with the totals: "N passed, N failed".
+set -uo pipefail
+build=${1:-build}
+logs="$build/test-logs"
+mkdir -p "$logs"
+
+ctest --test-dir "$build/native" --output-on-failure -j"$(nproc)" 2>&1 | tee "$logs/ctest.log"
+ctest_total=$(sed -n 's/.*tests passed, \([0-9]*\) tests failed out of \([0-9]*\).*/\1 \2/p' "$logs/ctest.log" | tail -1)
+ctest_failed=${ctest_total%% *}
+ctest_all=${ctest_total##* }
+if [ -z "$ctest_total" ]; then ctest_failed=1; ctest_all=1; fi
+
+node app/test.mjs "$logs/node.tap"
+node_status=$?
+node_passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$logs/node.tap" | tail -1)
+node_failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$logs/node.tap" | tail -1)
+node_passed=${node_passed:-0}
+node_failed=${node_failed:-0}
+if [ "$node_status" -ne 0 ] && [ "$node_failed" -eq 0 ]; then node_failed=1; fi
+
+passed=$(( ctest_all - ctest_failed + node_passed ))
+failed=$(( ctest_failed + node_failed ))
+echo
+echo "C++ : $(( ctest_all - ctest_failed )) réussis, $ctest_failed en échec ; TypeScript : $node_passed réussis, $node_failed en échec"
+echo "$passed passed, $failed failed"
+[ "$failed" -eq 0 ]
