@@ -31,11 +31,12 @@ deps:
 	  npm ci --no-audit --no-fund --loglevel=error || exit 1; \
 	fi
 
-all: native wasm app
+# The host embeds the built page, so the page is built before the native targets.
+all: app native
 
-native:
+native: app
 	@mkdir -p $(BUILD)
-	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Release > $(BUILD)/native-configure.log 2>&1 || { cat $(BUILD)/native-configure.log; exit 1; }
+	@cmake -S . -B $(BUILD)/native -DCMAKE_BUILD_TYPE=Release -DBATIVA_APP_DIR=$(abspath $(BUILD))/app > $(BUILD)/native-configure.log 2>&1 || { cat $(BUILD)/native-configure.log; exit 1; }
 	@$(CMAKE_BUILD) $(BUILD)/native -j$(JOBS)
 
 wasm:
