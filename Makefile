@@ -45,7 +45,7 @@ wasm:
 	@$(EMENV) $(CMAKE_BUILD) $(BUILD)/wasm -j$(JOBS) --target bativa_core
 
 app: wasm
-	@node app/build.mjs
+	@BATIVA_BUILD=$(abspath $(BUILD)) node app/build.mjs
 	@npx --no-install tsc -p app/tsconfig.json --noEmit
 
 test: deps

@@ -11,5 +11,5 @@ done
 for bench in app/bench/*.bench.mjs; do
   [ -f "$bench" ] || continue
   echo "== $(basename "$bench" .bench.mjs) (wasm, node)"
-  BATIVA_BUILD="$build" node "$bench"
+  BATIVA_BUILD="$(realpath "$build")" node "$bench"
 done

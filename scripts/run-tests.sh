@@ -12,7 +12,7 @@ ctest_failed=${ctest_total%% *}
 ctest_all=${ctest_total##* }
 if [ -z "$ctest_total" ]; then ctest_failed=1; ctest_all=1; fi
 
-node app/test.mjs "$logs/node.tap"
+BATIVA_BUILD="$(realpath "$build")" node app/test.mjs "$logs/node.tap"
 node_status=$?
 node_passed=$(sed -n 's/^# pass \([0-9]*\)$/\1/p' "$logs/node.tap" | tail -1)
 node_failed=$(sed -n 's/^# fail \([0-9]*\)$/\1/p' "$logs/node.tap" | tail -1)
