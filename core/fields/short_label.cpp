@@ -296,10 +296,8 @@ std::string short_label(const FieldDefinition& field, std::string_view currency)
     if (!label.empty()) label[0] = to_upper(label[0]);
     if (utf16_length(label) > kWordsLength) label = first_words(label);
     if (label.empty()) label = base;
-    std::string out = encode_utf8(label);
-    if (!is_amount_like(field, full)) return out;
-    out = encode_utf8(trim(remove_currency_codes(label)));
-    return out + " (" + currency_word(currency) + ")";
+    if (!is_amount_like(field, full)) return encode_utf8(label);
+    return encode_utf8(trim(remove_currency_codes(label))) + " (" + currency_word(currency) + ")";
 }
 
 }  // namespace bativa::core
