@@ -1,7 +1,7 @@
 #include "documents/print_page.hpp"
 
 #include "documents/document_layout.hpp"
-#include "pdf/utf8.hpp"
+#include "util/utf8.hpp"
 #include "util/value.hpp"
 
 namespace bativa::core {
@@ -174,7 +174,7 @@ std::string signature_block(const DocumentDefinition& d) {
 std::string escape_html(std::string_view text) {
     std::string out;
     out.reserve(text.size());
-    for (char32_t cp : pdf::decode_utf8(text)) {
+    for (char32_t cp : decode_utf8(text)) {
         switch (cp) {
             case U'&':
                 out += "&amp;";
@@ -189,7 +189,7 @@ std::string escape_html(std::string_view text) {
                 out += "&quot;";
                 break;
             default:
-                pdf::append_utf8(out, cp);
+                append_utf8(out, cp);
         }
     }
     return out;

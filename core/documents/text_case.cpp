@@ -1,6 +1,6 @@
 #include "documents/text_case.hpp"
 
-#include "pdf/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace bativa::core {
 namespace {
@@ -45,7 +45,7 @@ char32_t upper(char32_t c) {
 
 std::string upper_case(std::string_view text) {
     std::u32string out;
-    for (char32_t c : pdf::decode_utf8(text)) {
+    for (char32_t c : decode_utf8(text)) {
         if (c == 0xDF) {  // ß
             out += U"SS";
             continue;
@@ -64,7 +64,7 @@ std::string upper_case(std::string_view text) {
         }
         out.push_back(upper(c));
     }
-    return pdf::encode_utf8(out);
+    return encode_utf8(out);
 }
 
 }  // namespace bativa::core

@@ -5,7 +5,7 @@
 
 #include "pdf/deflate.hpp"
 #include "pdf/font_subset.hpp"
-#include "pdf/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace bativa::core::pdf {
 namespace {

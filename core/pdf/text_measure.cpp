@@ -3,7 +3,7 @@
 #include <stdexcept>
 
 #include "pdf/roboto_fonts.hpp"
-#include "pdf/utf8.hpp"
+#include "util/utf8.hpp"
 
 namespace bativa::core::pdf {
 namespace {

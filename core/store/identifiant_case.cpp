@@ -2,18 +2,14 @@
 
 #include <cstdint>
 
+#include "util/utf8.hpp"
+
 namespace bativa::core {
 namespace {
 
 // The lower-case code point of a Latin upper-case letter, or the point itself.
 std::uint32_t lower_latin(std::uint32_t cp) {
-    if (cp >= 'A' && cp <= 'Z') return cp + 32;
-    if (cp >= 0xC0 && cp <= 0xDE && cp != 0xD7) return cp + 0x20;
-    if (cp == 0x178) return 0xFF;
-    const bool even_pairs = (cp >= 0x100 && cp <= 0x137) || (cp >= 0x14A && cp <= 0x177);
-    const bool odd_pairs = (cp >= 0x139 && cp <= 0x148) || (cp >= 0x179 && cp <= 0x17E);
-    if ((even_pairs && cp % 2 == 0 && cp != 0x130) || (odd_pairs && cp % 2 == 1)) return cp + 1;
-    return cp;
+    return static_cast<std::uint32_t>(to_lower(static_cast<char32_t>(cp)));
 }
 
 void append_two_byte(std::string& out, std::uint32_t cp) {
