@@ -24,6 +24,19 @@ await build({
   alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
   logLevel: 'warning',
 });
+// The credential-hash worker (a classic worker beside app.js), for devices without WebCrypto.
+await build({
+  entryPoints: [join(root, 'app', 'src', 'access', 'hash_worker.ts')],
+  outfile: join(out, 'hash_worker.js'),
+  bundle: true,
+  format: 'iife',
+  target: 'es2020',
+  minify: true,
+  sourcemap: false,
+  alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
+  define: { 'import.meta.url': 'self.location.href' },
+  logLevel: 'warning',
+});
 cpSync(join(wasmDir, 'bativa_core.wasm'), join(out, 'bativa_core.wasm'));
 cpSync(join(root, 'app', 'index.html'), join(out, 'index.html'));
 const icons = join(root, 'assets', 'icones');

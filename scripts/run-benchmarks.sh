@@ -1,15 +1,12 @@
 #!/usr/bin/env bash
 # Runs every benchmark and prints its figures: the core natively (Google Benchmark)
-# and the same operations through the wasm core in node.
+# and the same operations through the wasm core in node, with the npm peers.
 set -euo pipefail
-build=${1:-build}
-for bench in "$build"/native/core/bench/core_*_bench; do
-  [ -x "$bench" ] || continue
-  echo "== $(basename "$bench") (natif)"
-  "$bench" --benchmark_min_time=0.2
-done
+build=$(realpath "${1:-build}")
+echo "== catalogue et contrôles (natif)"
+"$build/native/core/bench/core_catalogue_bench" --benchmark_min_time=0.2
 for bench in app/bench/*.bench.mjs; do
-  [ -f "$bench" ] || continue
-  echo "== $(basename "$bench" .bench.mjs) (wasm, node)"
-  BATIVA_BUILD="$(realpath "$build")" node "$bench"
+  echo
+  echo "== $(basename "$bench" .bench.mjs) (wasm sous node, natif et pairs npm)"
+  BATIVA_BUILD="$build" node "$bench"
 done

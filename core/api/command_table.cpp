@@ -11,6 +11,9 @@ const std::vector<CommandEntry>& command_table() {
         add_field_commands(entries);
         add_layout_commands(entries);
         add_utility_commands(entries);
+        add_store_commands(entries);
+        add_account_commands(entries);
+        add_document_commands(entries);
         return entries;
     }();
     return table;

@@ -25,9 +25,13 @@ std::string call_core(std::string_view command, std::string_view arguments_json)
     const auto found = std::find_if(table.begin(), table.end(),
                                     [&](const CommandEntry& entry) { return entry.name == command; });
     if (found == table.end()) return answer_text(CommandAnswer::failure("Commande inconnue : " + std::string(command)));
-    Json arguments = Json::parse(arguments_json.begin(), arguments_json.end(), nullptr, false);
-    if (arguments.is_discarded()) arguments = Json::object();
-    if (!arguments.is_object()) return answer_text(CommandAnswer::failure("Arguments invalides."));
+    // No text at all means no arguments; text that is not a JSON object (a lone UTF-16
+    // surrogate makes the page's JSON unreadable here) is refused rather than read as {}.
+    Json arguments = arguments_json.empty()
+                         ? Json::object()
+                         : Json::parse(arguments_json.begin(), arguments_json.end(), nullptr, false);
+    if (arguments.is_discarded() || !arguments.is_object())
+        return answer_text(CommandAnswer::failure("Arguments invalides."));
     try {
         return answer_text(found->run(arguments));
     } catch (const std::exception&) {

@@ -11,11 +11,16 @@
 namespace bativa::core {
 namespace {
 
+// Every case file of the shared table, concatenated.
 Json load_cases() {
-    std::ifstream in(std::string(BATIVA_SOURCE_DIR) + "/core/api/testdata/command_cases.json");
-    std::stringstream text;
-    text << in.rdbuf();
-    return Json::parse(text.str());
+    Json all = Json::array();
+    for (const char* file : {"command_cases.json", "store_command_cases.json"}) {
+        std::ifstream in(std::string(BATIVA_SOURCE_DIR) + "/core/api/testdata/" + file);
+        std::stringstream text;
+        text << in.rdbuf();
+        for (Json& c : Json::parse(text.str())) all.push_back(std::move(c));
+    }
+    return all;
 }
 
 // `expected` is contained in `actual`: objects by their listed keys, arrays element by
@@ -59,8 +64,6 @@ TEST(CoreCommands, BadArgumentsAreAnsweredNeverThrown) {
         const char* command;
         const char* arguments;
     } cases[] = {
-        {"recalculer", "not json"},
-        {"recalculer", "[1,2]"},
         {"valider_date", R"({"texte": 12})"},
         {"format_montant", R"({"valeur": {"a": 1}})"},
         {"evaluer_indicateurs", R"({"module": "module2", "fiches": "x"})"},
@@ -71,6 +74,15 @@ TEST(CoreCommands, BadArgumentsAreAnsweredNeverThrown) {
         SCOPED_TRACE(c.command + std::string(" ") + c.arguments);
         const Json answer = Json::parse(call_core(c.command, c.arguments));
         EXPECT_TRUE(answer.contains("ok"));
+    }
+}
+
+TEST(CoreCommands, UnreadableArgumentsAreRefusedNotReadAsEmpty) {
+    // A journal check must never answer "intact" for arguments it could not read.
+    for (const char* arguments : {"not json", "[1,2]", R"({"entrees": ["x\ud800"]})", "{\"a\":"}) {
+        SCOPED_TRACE(arguments);
+        const Json answer = Json::parse(call_core("verifier_journal", arguments));
+        EXPECT_EQ(answer, (Json{{"ok", false}, {"erreur", "Arguments invalides."}}));
     }
 }
 

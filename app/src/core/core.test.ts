@@ -6,6 +6,7 @@ import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { callAnswer, call, CoreError, loadCore } from './core';
 import { catalogue, evaluateIndicators, moduleById, newRecordDefaults, recompute } from './catalogue';
+import { documentPdfBase64, printPageHtml, qrImageAddress } from './documents';
 
 interface CommandCase {
   nom: string;
@@ -32,9 +33,9 @@ function contains(actual: unknown, expected: unknown): boolean {
   return Object.is(actual, expected) || actual === expected;
 }
 
-const cases = JSON.parse(
-  readFileSync(join(BATIVA_ROOT, 'core', 'api', 'testdata', 'command_cases.json'), 'utf8'),
-) as CommandCase[];
+const cases = ['command_cases.json', 'store_command_cases.json'].flatMap(
+  (file) => JSON.parse(readFileSync(join(BATIVA_ROOT, 'core', 'api', 'testdata', file), 'utf8')) as CommandCase[],
+);
 
 test('the wasm core answers the shared command table like the native core', async (t) => {
   for (const c of cases) {
@@ -65,4 +66,18 @@ test('the typed wrapper reads the catalogue and its rules', () => {
 
 test('a refused command throws the core’s French message', () => {
   assert.throws(() => call('base64_decoder', { base64: 'é' }), new CoreError('Caractère base64 invalide'));
+});
+
+test('documents and QR codes come from the core', () => {
+  const definition = {
+    titre: 'État général des chantiers', reference: 'BTV-2026-001', dateDocument: '05/12/2026',
+    structure: { nomOrganisme: 'Entreprise Mabiala & Fils' },
+    entetes: ['Code', 'Client', 'Reste'], lignes: [['BTV-2026-001', 'M. Aimé Mabiala', '1 700 000 FCFA']],
+  };
+  const pdf = Buffer.from(documentPdfBase64(definition), 'base64');
+  assert.equal(pdf.subarray(0, 5).toString('latin1'), '%PDF-');
+  assert.match(pdf.subarray(-6).toString('latin1'), /%%EOF\s*$/);
+  const html = printPageHtml({ ...definition, titre: 'Devis <Dalle> & "Clôture"' });
+  assert.match(html, /Devis &lt;Dalle&gt; &amp; &quot;Clôture&quot;/);
+  assert.match(qrImageAddress('http://127.0.0.1:47820/rejoindre-equipe?invite=123456'), /^data:image\/svg\+xml;charset=utf-8,/);
 });
