@@ -60,7 +60,7 @@ const rows = Array.from({ length: 500 }, (_, i) => {
 const statement = {
   titre: 'Relevé des matériaux par chantier', reference: 'REL-2026-11', dateDocument: '30/11/2026', structure,
   entetes: headers, lignes: rows, ligneTotaux: ['Total', '', '', '', '', '', '', money(123456789), ''],
-  orientation: 'paysage', densiteTableau: 'normal', signable: true,
+  orientation: 'landscape', densiteTableau: 'normal', signable: true,
 };
 const sheetRows = [['Code chantier', 'BTV-2026-001'], ['Nom du client', 'M. Aimé Mabiala'], ['Téléphone client', '06 612 34 56'],
   ['Type d\'ouvrage', 'Maison parpaings'], ['Quartier / Site', 'Kintélé, Brazzaville'], ['Date début', '05/11/2026'],
@@ -118,7 +118,7 @@ pdfmake.setFonts({ Roboto: { normal: `${fontDir}/Roboto-Regular.ttf`, bold: `${f
 pdfmake.setUrlAccessPolicy?.(() => false);
 pdfmake.setLocalAccessPolicy((path) => path.startsWith(fontDir));
 function pdfmakeDefinition(definition) {
-  const landscape = definition.orientation === 'paysage';
+  const landscape = definition.orientation === 'landscape';
   const body = [definition.entetes.map((text) => ({ text, bold: true, color: '#ffffff', fillColor: '#1f3a5f' })),
     ...definition.lignes.map((row, i) => row.map((text) => ({ text, fillColor: i % 2 ? '#f3f6fa' : null })))];
   if (definition.ligneTotaux) body.push(definition.ligneTotaux.map((text) => ({ text, bold: true })));
