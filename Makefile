@@ -13,7 +13,7 @@ CMAKE_BUILD := env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS cmake --build
 # Debian packages the build, the application and the tests need.
 DEB_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
   libssl-dev zlib1g-dev emscripten fonts-roboto-unhinted chromium xvfb xauth imagemagick \
-  librsvg2-bin xdg-utils libwebkit2gtk-4.1-dev qpdf poppler-utils zbar-tools
+  librsvg2-bin xdg-utils libwebkit2gtk-4.1-dev libsoup-3.0-dev x11-utils qpdf poppler-utils zbar-tools
 
 .PHONY: all deps native wasm app test run bench clean
 
@@ -56,7 +56,15 @@ run: deps
 	@$(MAKE) --no-print-directory all
 	@bash scripts/run-app.sh $(BUILD)
 
+# Benchmark-only tools, installed by `make bench` alone.
+BENCH_PACKAGES := nginx-light
+
 bench: deps
+	@missing=$$(for p in $(BENCH_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q 'install ok installed' || echo "$$p"; done); \
+	if [ -n "$$missing" ]; then \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null || exit 1; \
+	fi
 	@$(MAKE) --no-print-directory all
 	@bash scripts/run-benchmarks.sh $(BUILD)
 

@@ -1,9 +1,15 @@
 #!/usr/bin/env bash
-# Starts the desktop application once it has been built.
+# Starts the application: the desktop window when there is a display, otherwise the
+# same host without a window, whose address opens in a browser of this machine.
 set -euo pipefail
 build=${1:-build}
-if [ -x "$build/native/host/bativa" ]; then
-  exec "$build/native/host/bativa"
+host="$build/native/host"
+if [ -n "${DISPLAY:-}${WAYLAND_DISPLAY:-}" ] && [ -x "$host/bativa" ]; then
+  exec "$host/bativa"
 fi
-echo "La fenêtre bativa n'est pas encore construite : le noyau (build/native, build/wasm) et la page (build/app) le sont." >&2
+if [ -x "$host/bativa-web" ]; then
+  echo "Pas d'écran : ouvrez l'adresse ci-dessous dans un navigateur de cette machine (Ctrl+C pour arrêter)." >&2
+  exec "$host/bativa-web"
+fi
+echo "bativa n'est pas construit (make)." >&2
 exit 1

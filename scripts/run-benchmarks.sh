@@ -10,3 +10,11 @@ for bench in app/bench/*.bench.mjs; do
   echo "== $(basename "$bench" .bench.mjs) (wasm sous node, natif et pairs npm)"
   BATIVA_BUILD="$build" node "$bench"
 done
+if [ -x "$build/native/host/wifi/bench/bativa_wifi_bench" ]; then
+  echo
+  echo "== serveur Wi-Fi (charge sur 127.0.0.1, comparé à nginx)"
+  "$build/native/host/wifi/bench/bativa_wifi_bench"
+fi
+echo
+echo "== de bout en bout (Chromium sans écran, fenêtre sous Xvfb)"
+BATIVA_BUILD="$build" BATIVA_WIFI_PROBE_TARGETS=127.0.0.1:9 node e2e/run.mjs --bench

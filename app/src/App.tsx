@@ -1,17 +1,325 @@
-// The application's top component. Until the shell exists it shows the product
-// name and the five registers of the catalogue, read from the core.
-import { catalogue, productName } from './core/catalogue';
+// The application: start-up, then the setup assistant, the sign-in screen or the
+// full shell, with the state the shell keeps (session, identity, theme, navigation,
+// counts) and the work it does when they change.
+import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
+import { createOwner } from './access/owner';
+import { endSession, sessionAccount } from './access/session';
+import { permissionsForRole, roleLabel } from './core/accounts';
+import { catalogue, productConfiguration, supportTelephone } from './core/catalogue';
+import { preferenceStore } from './platform/key_value_store';
+import { openStore } from './store/database';
+import type { LocalStore } from './store/database';
+import { getParametre } from './store/key_value';
+import { generateSamples } from './store/samples';
+import type { Account, Permissions } from './types/store';
+import { identityFromDraft } from './ui/assistant/assistant_draft';
+import type { AssistantDraft } from './ui/assistant/assistant_draft';
+import { overDefaults, STRUCTURE_KEY } from './ui/organisation/organisation_identity';
+import type { Structure } from './ui/organisation/organisation_identity';
+import { AboutScreen } from './ui/screens/AboutScreen';
+import { Dashboard } from './ui/screens/Dashboard';
+import { HelpScreen } from './ui/screens/HelpScreen';
+import { JournalScreen } from './ui/screens/JournalScreen';
+import { ModuleScreen } from './ui/screens/ModuleScreen';
+import { SetupAssistant } from './ui/screens/SetupAssistant';
+import { SignInScreen } from './ui/screens/SignInScreen';
+import { readAccounts } from './ui/shell/accounts_list';
+import { AppFrame } from './ui/shell/AppFrame';
+import { AppHeader } from './ui/shell/AppHeader';
+import { BottomBar } from './ui/shell/BottomBar';
+import { ContextBar } from './ui/shell/ContextBar';
+import { readCounts } from './ui/shell/counts';
+import type { Counts } from './ui/shell/counts';
+import { detectDevice } from './ui/shell/device';
+import type { Device } from './ui/shell/device';
+import { attachIdleLock, IdleLock } from './ui/shell/idle_lock';
+import { MinimalHeader } from './ui/shell/MinimalHeader';
+import { ModuleDrawer } from './ui/shell/ModuleDrawer';
+import type { ModuleBackHandler, ModuleScreenReport } from './ui/shell/module_screen_port';
+import { MoreDrawer } from './ui/shell/MoreDrawer';
+import {
+  backRequest, closeDrawers, initialNavigation, keepEditing, leaveWithoutSaving, requestNavigation, screenAllowed,
+  toggleModuleDrawer, toggleMoreDrawer,
+} from './ui/shell/navigation';
+import type { Access, Navigation, NavigationResult, NavigationState } from './ui/shell/navigation';
+import { NavigationGuardDialog } from './ui/shell/NavigationGuardDialog';
+import { chromeFor } from './ui/shell/responsive';
+import type { Layout } from './ui/shell/responsive';
+import type { Screen } from './ui/shell/screen_registry';
+import type { FrameFacts, ShellActions } from './ui/shell/shell_actions';
+import { SideBar } from './ui/shell/SideBar';
+import { otherTheme, readTheme, storeTheme } from './ui/shell/theme';
+import type { Theme } from './ui/shell/theme';
+import { TrainingBanner } from './ui/shell/TrainingBanner';
+import { useKeyboardOpen, useLayout } from './ui/shell/viewport_hooks';
+
+export const LOCK_REASON_START = 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.';
+export const LOCK_REASON_MANUAL = 'Session verrouillée manuellement.';
+
+const NO_PERMISSION: Permissions = {
+  peutEcrire: false, peutSupprimer: false, peutGererEquipe: false, peutGererParametres: false, peutVoirAudit: false,
+};
+
+interface Started {
+  device: Device;
+  store: LocalStore;
+  accounts: Account[];
+  account: Account | null;
+  identity: Structure;
+  counts: Counts;
+}
+
+// Start-up of the host device: the accounts and the session, the organisation
+// identity over its defaults, the counts.
+async function startUp(): Promise<Started> {
+  const device = detectDevice(document);
+  const store = await openStore();
+  const [accounts, stored, counts] = await Promise.all([
+    readAccounts(store), getParametre(store, STRUCTURE_KEY), readCounts(store),
+  ]);
+  const account = accounts.length > 0 ? sessionAccount(accounts) : null;
+  return { device, store, accounts, account, identity: overDefaults(stored), counts };
+}
 
 export function App() {
+  const product = productConfiguration();
+  const [started, setStarted] = useState<Started | null>(null);
+  const [failure, setFailure] = useState('');
+  const layout = useLayout();
+
+  useEffect(() => {
+    startUp().then(setStarted, (error: unknown) => setFailure(error instanceof Error ? error.message : String(error)));
+  }, []);
+
+  if (!started) {
+    return (
+      <div class="chargement">
+        <p>{`Chargement de ${product.nom}...`}</p>
+        {failure && <p class="message-erreur">{failure}</p>}
+      </div>
+    );
+  }
+  return <Application started={started} layout={layout} />;
+}
+
+function Application({ started, layout }: { started: Started; layout: Layout }) {
+  const product = productConfiguration();
   const modules = catalogue();
+  const { store, device } = started;
+  const collaborator = device === 'collaborateur';
+
+  const [accounts, setAccounts] = useState(started.accounts);
+  const [account, setAccount] = useState<Account | null>(started.account);
+  const [lockReason, setLockReason] = useState<string | null>(
+    started.accounts.length > 0 && !started.account ? LOCK_REASON_START : null,
+  );
+  const [identity, setIdentity] = useState(started.identity);
+  const [counts, setCounts] = useState(started.counts);
+  const [theme, setTheme] = useState<Theme>(() => readTheme(preferenceStore));
+  const [nav, setNav] = useState<NavigationState>(() => initialNavigation(modules[0]?.id ?? ''));
+  const [training, setTraining] = useState(false);
+  const [sideBarCollapsed, setSideBarCollapsed] = useState(false);
+  const [moduleReport, setModuleReport] = useState<ModuleScreenReport>({});
+  const backHandler = useRef<ModuleBackHandler | null>(null);
+  const keyboard = useKeyboardOpen();
+
+  const permissions = useMemo(() => (account ? permissionsForRole(account.role) : NO_PERMISSION), [account]);
+  const access: Access = { collaborator, permissions };
+  const navRef = useRef(nav);
+  navRef.current = nav;
+
+  // The theme is applied to the whole page and written for the device and the account.
+  useEffect(() => {
+    document.documentElement.dataset['theme'] = theme;
+    storeTheme(preferenceStore, theme, account?.id ?? null);
+  }, [theme, account]);
+
+  const refreshCounts = useCallback(async () => setCounts(await readCounts(store)), [store]);
+  // Data changed (a save, a deletion, an import, samples): the counts follow. The Wi-Fi
+  // publication of the host joins here once sharing exists.
+  const dataChanged = () => void refreshCounts();
+
+  const apply = (result: NavigationResult) => {
+    navRef.current = result.state;
+    setNav(result.state);
+    if (result.work.refreshCounts) void refreshCounts();
+    if (result.work.scrollTop) window.scrollTo(0, 0);
+  };
+  const navigate = (navigation: Navigation) => apply(requestNavigation(navRef.current, navigation, access));
+
+  const lock = useCallback((reason: string) => {
+    endSession();
+    setAccount(null);
+    setLockReason(reason);
+    setNav((state) => closeDrawers(state));
+    readAccounts(store).then(setAccounts, () => undefined);
+  }, [store]);
+
+  // The account keeps the theme shown; the theme effect writes it under its key.
+  const signedIn = (signed: Account) => {
+    setAccount(signed);
+    setLockReason(null);
+    const home: Navigation = { kind: 'ecran', screen: 'accueil', reset: true };
+    const signedAccess: Access = { collaborator, permissions: permissionsForRole(signed.role) };
+    apply(requestNavigation({ ...navRef.current, moduleUnsaved: false }, home, signedAccess));
+  };
+
+  const finishAssistant = async (draft: AssistantDraft, pin: string) => {
+    const structure = identityFromDraft(draft);
+    const owner = await createOwner(store, { identifiant: draft.identifiant, pin, structure });
+    setIdentity(overDefaults(structure));
+    setAccounts(await readAccounts(store));
+    signedIn(owner);
+  };
+
+  const back = () => {
+    const result = backRequest(navRef.current, {
+      calendarOpen: moduleReport.calendarOpen === true,
+      passphraseDialogOpen: false,
+      conflictCount: 0,
+      offerToModuleScreen: () => backHandler.current?.offerBack() ?? false,
+    });
+    if (result.step === 'fermer-calendrier') backHandler.current?.closeCalendar();
+    apply(result);
+  };
+  const backRef = useRef(back);
+  backRef.current = back;
+
+  // The idle lock runs while an account is signed in.
+  const signedInId = account?.id ?? null;
+  useEffect(() => {
+    if (signedInId === null || collaborator) return undefined;
+    const idle = new IdleLock('hote', () => Date.now(), (message) => lock(message));
+    return attachIdleLock(idle, window);
+  }, [signedInId, collaborator, lock]);
+
+  // A platform back action (the browser's or the system's) is a back request.
+  const inShell = account !== null;
+  useEffect(() => {
+    if (!inShell) return undefined;
+    window.history.pushState({ kolvar: 'retour' }, '');
+    const onPop = () => {
+      backRef.current();
+      window.history.pushState({ kolvar: 'retour' }, '');
+    };
+    window.addEventListener('popstate', onPop);
+    return () => window.removeEventListener('popstate', onPop);
+  }, [inShell]);
+
+  if (collaborator && !account) {
+    // The collaborator's join and sign-in screen comes with the collaboration client.
+    return <AppFrame layout={layout}><MinimalHeader productName={product.nom} layout={layout} /></AppFrame>;
+  }
+  if (accounts.length === 0) {
+    return (
+      <AppFrame layout={layout}>
+        <MinimalHeader productName={product.nom} layout={layout} />
+        <SetupAssistant productName={product.nom} onFinish={finishAssistant} />
+      </AppFrame>
+    );
+  }
+  if (!account) {
+    return (
+      <AppFrame layout={layout}>
+        <MinimalHeader productName={product.nom} layout={layout} />
+        <SignInScreen productName={product.nom} lockReason={lockReason} accounts={accounts}
+          readAccounts={() => readAccounts(store)} onSignedIn={signedIn} />
+      </AppFrame>
+    );
+  }
+
+  const screen = nav.current.screen;
+  const chrome = chromeFor({
+    layout, screen, moduleView: nav.moduleView, keyboardOpen: keyboard,
+    settingsOffered: screenAllowed('parametres', access),
+  });
+  const facts: FrameFacts = {
+    productName: product.nom, modules, access, identifiant: account.identifiant, theme, screen,
+    selectedModuleId: nav.current.moduleId,
+  };
+  const actions: ShellActions = {
+    openScreen: (target: Screen, reset = false) => navigate({ kind: 'ecran', screen: target, reset }),
+    openModule: (moduleId) => navigate({ kind: 'module', moduleId }),
+    back,
+    toggleModuleDrawer: () => setNav(toggleModuleDrawer(navRef.current)),
+    toggleMoreDrawer: () => setNav(toggleMoreDrawer(navRef.current)),
+    toggleSideBar: () => setSideBarCollapsed((collapsed) => !collapsed),
+    toggleTheme: () => setTheme(otherTheme),
+    lock: () => lock(LOCK_REASON_MANUAL),
+  };
+  const moduleDrawer = nav.moduleDrawerOpen && chrome.menuButton;
+  const moreDrawer = nav.moreDrawerOpen && layout.phone;
+  const selected = modules.find((module) => module.id === nav.current.moduleId) ?? modules[0];
+
+  const loadSamples = async () => {
+    await generateSamples(store, account.identifiant);
+    await refreshCounts();
+  };
+
+
+  const body = (() => {
+    switch (screen) {
+      case 'accueil':
+        return (
+          <Dashboard identity={identity} accountName={account.nom_complet} roleName={roleLabel(account.role)}
+            modules={modules} counts={counts} phone={layout.phone}
+            samplesOffered={!collaborator && permissions.peutEcrire} collaboratorConnected={collaborator ? false : null}
+            onLoadSamples={loadSamples} onOpenHelp={() => actions.openScreen('aide')} onOpenModule={actions.openModule} />
+        );
+      case 'module':
+        return selected ? (
+          <ModuleScreen module={selected} store={store} identity={identity} permissions={permissions}
+            user={account.identifiant} training={training} view={nav.moduleView}
+            report={(report) => {
+              setModuleReport((current) => ({ ...current, ...report }));
+              if (report.unsaved !== undefined || report.view !== undefined) {
+                setNav((state) => ({
+                  ...state, moduleUnsaved: report.unsaved ?? state.moduleUnsaved, moduleView: report.view ?? state.moduleView,
+                }));
+              }
+            }}
+            registerBackHandler={(handler) => (backHandler.current = handler)}
+            onDataChanged={dataChanged} />
+        ) : null;
+      case 'journal':
+        return <JournalScreen store={store} />;
+      case 'aide':
+        return (
+          <HelpScreen productName={product.nom} supportTelephone={supportTelephone()} modules={modules}
+            onOpenTraining={screenAllowed('formation', access) ? () => actions.openScreen('formation') : null}
+            onOpenModule={actions.openModule} />
+        );
+      case 'apropos':
+        return <AboutScreen product={product} />;
+      default:
+        return null;
+    }
+  })();
+
   return (
-    <main>
-      <h1>{productName()}</h1>
-      <ul>
-        {modules.map((module) => (
-          <li key={module.id}>{module.nom}</li>
-        ))}
-      </ul>
-    </main>
+    <AppFrame layout={layout} extra={[chrome.bottomBar ? 'avec-barre-basse' : '']}>
+      {training && <TrainingBanner onLeave={() => setTraining(false)} />}
+      <AppHeader facts={facts} actions={actions} chrome={chrome} layout={layout} moduleDrawerOpen={moduleDrawer}
+        sideBarCollapsed={sideBarCollapsed} />
+      {(moduleDrawer || moreDrawer) && (
+        <div class="voile-tiroir" role="presentation" onClick={() => setNav(closeDrawers(navRef.current))} />
+      )}
+      {moduleDrawer && <ModuleDrawer facts={facts} actions={actions} />}
+      <div class="corps">
+        {chrome.sideBar !== 'aucune' && !(chrome.sideBar === 'large' && sideBarCollapsed) && (
+          <SideBar facts={facts} actions={actions} wide={chrome.sideBar === 'large'} />
+        )}
+        <main class="zone-principale">
+          {chrome.contextBar && <ContextBar screen={screen} actions={actions} />}
+          <div class="contenu" key={nav.visit}>{body}</div>
+        </main>
+      </div>
+      {chrome.bottomBar && <BottomBar facts={facts} actions={actions} moreOpen={moreDrawer} />}
+      {moreDrawer && <MoreDrawer facts={facts} actions={actions} />}
+      {nav.guarded && (
+        <NavigationGuardDialog onStay={() => setNav(keepEditing(navRef.current))}
+          onLeave={() => apply(leaveWithoutSaving(navRef.current))} />
+      )}
+    </AppFrame>
   );
 }

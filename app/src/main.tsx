@@ -1,16 +1,18 @@
-// Entry point of the page: loads the core, then shows the application.
+// Entry point of the page: loads the core, then shows the application. Until then the
+// page shows its loading line, which the application keeps showing while it starts.
 import { render } from 'preact';
 import { loadCore } from './core/core';
 import { App } from './App';
 import { productName } from './core/catalogue';
+import './ui/styles/app.css';
 
 const root = document.getElementById('app');
 
 async function start(): Promise<void> {
   if (!root) return;
-  root.textContent = 'Chargement de KOLVAR Bativa...';
   await loadCore();
   document.title = productName();
+  document.getElementById('chargement')?.remove();
   render(<App />, root);
 }
 

@@ -46,8 +46,8 @@ export async function generateSamples(store: LocalStore, user: string): Promise<
         written += 1;
       }
     }
-    const fields = { utilisateur: user, action: 'GENERATION_EXEMPLES', cible: SAMPLES_TARGET, details: `nb=${written}` };
-    await appendInTransaction(tx, store, fields, nowMs);
+    const entry = { utilisateur: user, action: 'GENERATION_EXEMPLES', cible: SAMPLES_TARGET, details: `nb=${written}` };
+    await appendInTransaction(tx, store, entry, nowMs);
     return written;
   });
 }
@@ -71,8 +71,8 @@ export async function clearSamples(store: LocalStore, user: string): Promise<num
         cursor = await cursor.continue();
       }
     }
-    const fields = { utilisateur: user, action: 'EFFACEMENT_EXEMPLES', cible: SAMPLES_TARGET, details: `nb=${deleted}` };
-    await appendInTransaction(tx, store, fields, nowMs);
+    const entry = { utilisateur: user, action: 'EFFACEMENT_EXEMPLES', cible: SAMPLES_TARGET, details: `nb=${deleted}` };
+    await appendInTransaction(tx, store, entry, nowMs);
     return deleted;
   });
 }

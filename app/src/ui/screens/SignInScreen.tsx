@@ -1,0 +1,98 @@
+// The sign-in screen of a locked host device: the account, the PIN and the unlock.
+import { useState } from 'preact/hooks';
+import { unlock } from '../../access/unlock';
+import type { Account } from '../../types/store';
+import { Icon } from '../components/Icon';
+import { PinField } from '../components/PinField';
+
+interface Props {
+  productName: string;
+  lockReason: string | null;
+  accounts: Account[];
+  // Reads the accounts again at each attempt, so that a revocation counts at once.
+  readAccounts: () => Promise<Account[]>;
+  onSignedIn: (account: Account) => void;
+}
+
+// Active accounts in creation order; the one the screen starts on.
+export function signInChoices(accounts: readonly Account[]): { active: Account[]; first: Account | null } {
+  const active = accounts.filter((account) => account.actif);
+  return { active, first: active[0] ?? accounts[0] ?? null };
+}
+
+export function pinStatus(pin: string, checking: boolean): string {
+  if (checking) return 'Vérification sécurisée…';
+  if (pin.length === 0) return 'Saisissez vos 6 chiffres';
+  if (pin.length < 6) return `${pin.length} / 6 chiffres saisis`;
+  return 'PIN complet — prêt à déverrouiller';
+}
+
+export function SignInScreen({ productName, lockReason, accounts, readAccounts, onSignedIn }: Props) {
+  const { active, first } = signInChoices(accounts);
+  const [identifiant, setIdentifiant] = useState(first?.identifiant ?? '');
+  const [pin, setPin] = useState('');
+  const [error, setError] = useState('');
+  const [checking, setChecking] = useState(false);
+
+  const submit = async (event: Event) => {
+    event.preventDefault();
+    if (checking) return;
+    setChecking(true);
+    try {
+      const result = await unlock(await readAccounts(), identifiant, pin);
+      if (result.ok) {
+        onSignedIn(result.account);
+        return;
+      }
+      setError(result.message);
+      if (result.clearPin) setPin('');
+      document.getElementById('pin-connexion')?.focus();
+    } catch (failure) {
+      setError(failure instanceof Error ? failure.message : String(failure));
+    } finally {
+      setChecking(false);
+    }
+  };
+
+  return (
+    <main class="ecran-centre">
+      <form class="carte carte-connexion" onSubmit={submit} noValidate>
+        <div class="tete-carte">
+          <span class="pastille-cadenas"><Icon name="cadenas" size={22} /></span>
+          <div>
+            <h2 class="titre-carte">{productName}</h2>
+            <p class="sous-titre">{lockReason ?? 'Session verrouillée — Déverrouillage local par PIN'}</p>
+          </div>
+        </div>
+        <label class="champ">
+          <span class="libelle">Compte *</span>
+          {active.length > 1 ? (
+            <select value={identifiant} onChange={(e) => { setIdentifiant(e.currentTarget.value); setError(''); }}>
+              {active.map((account) => (
+                <option key={account.id} value={account.identifiant}>
+                  {`${account.nom_complet} (${account.identifiant})`}
+                </option>
+              ))}
+            </select>
+          ) : (
+            <input type="text" autoComplete="username" autoCapitalize="none" spellcheck={false} value={identifiant}
+              onInput={(e) => { setIdentifiant(e.currentTarget.value); setError(''); }} />
+          )}
+        </label>
+        <div class="champ">
+          <label class="libelle" for="pin-connexion">Code PIN (6 chiffres) *</label>
+          <PinField id="pin-connexion" value={pin} autoFocus
+            onInput={(digits) => { setPin(digits); setError(''); }} />
+          <p class={`etat-pin ${pin.length === 6 && !checking ? 'complet' : ''}`} aria-live="polite">
+            {pinStatus(pin, checking)}
+          </p>
+        </div>
+        {error && <p class="message-erreur" role="alert">{error}</p>}
+        <button type="submit" class="bouton primaire large" disabled={checking}>
+          <Icon name="cadenas" />
+          <span>{checking ? 'Vérification...' : "Déverrouiller l'application"}</span>
+        </button>
+      </form>
+    </main>
+  );
+}

@@ -1,0 +1,35 @@
+// The interface between the shell and the module screen. The module screen reports
+// whether a form holds unsaved changes, which view it shows and whether a calendar
+// pop-over is open; it receives the back request before the shell goes back.
+import type { ModuleDefinition } from '../../types/catalogue';
+import type { Permissions } from '../../types/store';
+import type { LocalStore } from '../../store/database';
+import type { Structure } from '../organisation/organisation_identity';
+import type { ModuleView } from './navigation';
+
+export interface ModuleScreenReport {
+  unsaved?: boolean;
+  view?: ModuleView;
+  calendarOpen?: boolean;
+}
+
+export interface ModuleBackHandler {
+  closeCalendar(): void;
+  // True when the screen used the back request (closing a form, a record).
+  offerBack(): boolean;
+}
+
+export interface ModuleScreenProps {
+  module: ModuleDefinition;
+  store: LocalStore;
+  identity: Structure;
+  permissions: Permissions;
+  // The signed-in account's identifiant, for the journal.
+  user: string;
+  training: boolean;
+  view: ModuleView;
+  report: (report: ModuleScreenReport) => void;
+  registerBackHandler: (handler: ModuleBackHandler | null) => void;
+  // After a save, delete, import or quick creation.
+  onDataChanged: () => void;
+}

@@ -1,0 +1,106 @@
+// What every end-to-end test needs: the host executables, a fresh Chromium (Debian's,
+// headless, new empty profile each run), temporary folders, and bativa-web started
+// with its own environment.
+import { spawn, type ChildProcess } from 'node:child_process';
+import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
+import { join } from 'node:path';
+import { createInterface } from 'node:readline';
+import { chromium, type BrowserContext } from 'playwright-core';
+
+declare const BATIVA_ROOT: string;
+declare const BATIVA_BUILD: string;
+
+export const root = BATIVA_ROOT;
+
+// The host executables: BATIVA_WEB / BATIVA_WINDOW, else the main native build.
+export const bativaWeb = process.env['BATIVA_WEB'] ?? join(BATIVA_BUILD, 'native', 'host', 'bativa-web');
+export const bativaWindow = process.env['BATIVA_WINDOW'] ?? join(BATIVA_BUILD, 'native', 'host', 'bativa');
+
+export const chromiumFlags = [
+  '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
+  '--disable-background-networking', '--disable-component-update', '--disable-sync',
+];
+
+// A new temporary folder, removed by the returned cleanup.
+export function temporaryFolder(prefix: string): { path: string; remove: () => void } {
+  const path = mkdtempSync(join(tmpdir(), `bativa-${prefix}-`));
+  return { path, remove: () => rmSync(path, { recursive: true, force: true }) };
+}
+
+// The in-page bridge checks (a function expression taking its parameters).
+export function bridgeChecksSource(): string {
+  return readFileSync(join(root, 'e2e', 'bridge-checks.js'), 'utf8').replace(/^\s*\/\/.*$/gm, '').trim();
+}
+
+export interface BridgeReport {
+  hote: boolean;
+  adresse: string;
+  rendu: boolean;
+  titre: string;
+  localStorage: boolean | string;
+  indexedDB: boolean | string;
+  webCrypto: boolean;
+  chemin?: string;
+  erreurs: Record<string, string | null>;
+  allerRetourMs?: { total: number; mediane: number };
+  premierScriptMs?: number;
+}
+
+export interface WebHost {
+  url: string;     // the address printed, token fragment included
+  origin: string;  // http://127.0.0.1:PORT
+  token: string;
+  process: ChildProcess;
+  stop: () => Promise<number | null>;
+}
+
+// Starts bativa-web on a free port with `env` added to the environment; resolves once
+// it has printed its address. The Wi-Fi server's address probe stays on loopback.
+export async function startWebHost(env: Record<string, string>): Promise<WebHost> {
+  const child = spawn(bativaWeb, [], {
+    env: { ...process.env, BATIVA_WIFI_PROBE_TARGETS: '127.0.0.1:9', ...env },
+    stdio: ['ignore', 'pipe', 'pipe'],
+  });
+  let errors = '';
+  child.stderr?.on('data', (chunk: Buffer) => { errors += chunk.toString(); });
+  const exited = new Promise<number | null>((resolve) => child.once('exit', (code) => resolve(code)));
+  const firstLine = await new Promise<string>((resolve, reject) => {
+    const lines = createInterface({ input: child.stdout! });
+    lines.once('line', (line) => resolve(line));
+    child.once('error', reject);
+    void exited.then((code) => reject(new Error(`bativa-web s'est arrêté (${code}) : ${errors}`)));
+  });
+  const match = /^KOLVAR Bativa : (http:\/\/127\.0\.0\.1:(\d+))\/#jeton=([0-9a-f]{64})$/.exec(firstLine);
+  if (!match) {
+    child.kill('SIGTERM');
+    throw new Error(`première ligne inattendue : ${firstLine}`);
+  }
+  return {
+    url: `${match[1]}/#jeton=${match[3]}`,
+    origin: match[1] as string,
+    token: match[3] as string,
+    process: child,
+    stop: async () => {
+      if (child.exitCode === null) child.kill('SIGTERM');
+      return exited;
+    },
+  };
+}
+
+// A headless Chromium with a new empty profile; closing it removes the profile.
+export async function launchBrowser(): Promise<{ context: BrowserContext; close: () => Promise<void> }> {
+  const profile = temporaryFolder('chromium');
+  const context = await chromium.launchPersistentContext(profile.path, {
+    executablePath: '/usr/bin/chromium',
+    headless: true,
+    args: chromiumFlags,
+  });
+  return {
+    context,
+    close: async () => {
+      await context.close();
+      profile.remove();
+    },
+  };
+}

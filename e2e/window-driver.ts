@@ -1,0 +1,69 @@
+// Drives the real window under Xvfb: the window's test hook injects the bridge checks,
+// the page saves its report through the bridge, and window-smoke.sh keeps a screenshot
+// and the X window tree of the first run.
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { bativaWindow, bridgeChecksSource, root, type BridgeReport } from './harness';
+
+// The test hook script: records when the page's first script ran, runs the checks,
+// and saves the report through the bridge itself (the round trip under test).
+export function windowHook(calls: number): string {
+  const params = JSON.stringify({
+    fichier: 'essai-pont.txt', contenu: 'Reçu n°5 : 1 500 000 FCFA\n', appels: calls,
+  });
+  return `(() => {
+  const firstScript = Date.now();
+  const checks = ${bridgeChecksSource()};
+  window.addEventListener('DOMContentLoaded', async () => {
+    const report = await checks(${params});
+    report.premierScriptMs = firstScript;
+    // Let the application finish its start (its loading text gone) before the screenshot.
+    const started = performance.now();
+    const loading = () => /Chargement/.test(document.getElementById('app')?.innerText ?? '');
+    while (loading() && performance.now() - started < 15000) {
+      await new Promise((resolve) => setTimeout(resolve, 50));
+    }
+    await new Promise((resolve) => requestAnimationFrame(() => requestAnimationFrame(resolve)));
+    const bytes = new TextEncoder().encode(JSON.stringify(report));
+    let binary = '';
+    for (const byte of bytes) binary += String.fromCharCode(byte);
+    await window.__KOLVAR_HOTE__.invoke('enregistrer_fichier_local', {
+      dossierApp: 'KOLVAR Bativa', nomFichier: 'rapport-fenetre.json', contenuBase64: btoa(binary),
+      ouvrirApres: false,
+    });
+  });
+})();`;
+}
+
+export interface WindowRun {
+  report: BridgeReport;
+  startMs: number;  // when the process was started (Unix ms)
+  exit: string;
+}
+
+// Runs the window `runs` times under one Xvfb; the work folder keeps the screenshot.
+export function runWindow(work: string, runs: number, calls: number): WindowRun[] {
+  writeFileSync(join(work, 'hook.js'), windowHook(calls));
+  const xvfb = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x900x24', 'bash',
+    join(root, 'e2e', 'window-smoke.sh'), bativaWindow, work, String(runs)],
+  { encoding: 'utf8', timeout: 60000 * runs });
+  assert.equal(xvfb.status, 0, `xvfb-run : ${xvfb.stderr}`);
+  const out: WindowRun[] = [];
+  for (let run = 1; run <= runs; run += 1) {
+    const dir = join(work, `run${run}`);
+    let text: string;
+    try {
+      text = readFileSync(join(dir, 'profil', 'Documents', 'KOLVAR Bativa', 'rapport-fenetre.json'), 'utf8');
+    } catch {
+      assert.fail(`no report from the window: ${readFileSync(join(dir, 'bativa.err'), 'utf8')}`);
+    }
+    out.push({
+      report: JSON.parse(text) as BridgeReport,
+      startMs: Number(readFileSync(join(dir, 'start'), 'utf8')),
+      exit: readFileSync(join(dir, 'exit'), 'utf8').trim(),
+    });
+  }
+  return out;
+}

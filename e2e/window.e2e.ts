@@ -1,0 +1,68 @@
+// The real window (GTK + WebKitGTK) under Xvfb: the page loads from the embedded
+// assets, runs the core, and the same bridge checks as in the browser pass through the
+// window's script message channel; the screenshot is not blank.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readFileSync, statSync } from 'node:fs';
+import { join } from 'node:path';
+import { bativaWindow, temporaryFolder } from './harness';
+import { runWindow } from './window-driver';
+
+declare const BATIVA_BUILD: string;
+const captures = join(BATIVA_BUILD, 'e2e-captures');
+
+test('the window shows the page and the bridge round-trips through its message channel', () => {
+  const work = temporaryFolder('fenetre');
+  try {
+    const [run] = runWindow(work.path, 1, 200);
+    const report = run!.report;
+    const saveFolder = join(work.path, 'run1', 'profil', 'Documents', 'KOLVAR Bativa');
+    assert.equal(report.hote, true);
+    assert.equal(report.adresse, 'bativa://app/index.html');
+    assert.equal(report.rendu, true, 'the application is drawn once the core has answered');
+    assert.equal(report.titre, 'KOLVAR Bativa');
+    assert.equal(report.localStorage, true);
+    assert.equal(report.indexedDB, true);
+    assert.equal(report.webCrypto, true, 'the embedded scheme is a secure context');
+    assert.deepEqual(report.erreurs, {
+      argumentManquant: 'Argument « nomFichier » manquant pour la commande enregistrer_fichier_local',
+      mauvaisType: 'Argument « url » invalide pour la commande ouvrir_url_externe : texte attendu',
+      lienRefuse: "Ouverture refusée : seule l'ouverture volontaire de WhatsApp est autorisée",
+      commandeInconnue: 'Commande hôte inconnue : commande_inexistante',
+      base64: 'Caractère base64 invalide',
+    });
+    assert.equal(report.chemin, join(saveFolder, 'essai-pont.txt'));
+    assert.equal(readFileSync(join(saveFolder, 'essai-pont.txt'), 'utf8'), 'Reçu n°5 : 1 500 000 FCFA\n');
+    assert.equal(statSync(join(saveFolder, 'essai-pont.txt')).mode & 0o777, 0o600);
+    // The web view keeps its storage in the application's folder of LOCALAPPDATA.
+    assert.ok(statSync(join(work.path, 'run1', 'local', 'com.kolvar.bativa')).isDirectory());
+
+    // One window, titled and sized as the product's, with the application identifier.
+    const windows = readFileSync(join(work.path, 'fenetres.txt'), 'utf8');
+    assert.match(windows, /"KOLVAR Bativa": \("com\.kolvar\.bativa" "[^"]*"\)\s+1200x800\+/);
+
+    // Not blank: text on the page gives many shades. A copy stays in the build folder.
+    const shot = join(work.path, 'fenetre.png');
+    mkdirSync(captures, { recursive: true });
+    copyFileSync(shot, join(captures, 'fenetre.png'));
+    const colours = spawnSync('identify', ['-format', '%k', shot], { encoding: 'utf8' });
+    assert.ok(Number(colours.stdout) > 20, `${colours.stdout} colours in the screenshot`);
+    const spread = spawnSync('convert', [shot, '-crop', '1200x800+0+0', '-colorspace', 'Gray', '-format',
+      '%[fx:standard_deviation]', 'info:'], { encoding: 'utf8' });
+    assert.ok(Number(spread.stdout) > 0.005, `grey spread ${spread.stdout}`);
+    console.log(`fenêtre : premier script ${report.premierScriptMs! - run!.startMs} ms après le lancement ; ` +
+      `200 allers-retours du pont en ${report.allerRetourMs?.total.toFixed(1)} ms`);
+  } finally {
+    work.remove();
+  }
+});
+
+test('without a display the window reports its start-up failure and exits non-zero', () => {
+  const env: Record<string, string | undefined> = { ...process.env, NO_AT_BRIDGE: '1' };
+  delete env['DISPLAY'];
+  delete env['WAYLAND_DISPLAY'];
+  const started = spawnSync(bativaWindow, [], { encoding: 'utf8', env, timeout: 30000 });
+  assert.notEqual(started.status, 0);
+  assert.match(started.stderr, /Erreur au démarrage de l'application KOLVAR/);
+});

@@ -1,0 +1,66 @@
+#pragma once
+// Reading one HTTP/1.1 request from a connection: the header block (up to the blank
+// line, 65535 bytes at most before it), the request line, the decoded path, the two
+// headers that matter (the bearer token and the body length) and the body (at most
+// the announced length, at most 4 MiB).
+#include <cstddef>
+#include <cstdint>
+#include <optional>
+#include <string>
+#include <string_view>
+
+namespace bativa::wifi {
+
+inline constexpr std::size_t kReadChunk = 4096;
+inline constexpr std::size_t kHeaderBlockLimit = 65535;
+inline constexpr std::uint64_t kBodyLimit = 4194304;
+
+// A request as the routes see it.
+struct Request {
+    std::string method;        // case kept: "GET", "POST", …
+    std::string path;          // the target before its first "?", decoded
+    std::string query;         // the target after its first "?", raw ("" when none)
+    std::string bearer_token;  // "" when there is none
+    std::string body;          // at most kBodyLimit bytes
+};
+
+// The request line and headers of a header block.
+struct RequestHead {
+    std::string method;
+    std::string path;
+    std::string query;
+    std::string bearer_token;
+    std::uint64_t content_length = 0;  // 0..kBodyLimit
+};
+
+// Where request bytes come from: a connection, or memory in tests and fuzzing.
+class ByteSource {
+public:
+    virtual ~ByteSource() = default;
+    // At most `size` bytes: the count (> 0), 0 at the end, -1 on a failure or time-out.
+    virtual long read(char* buffer, std::size_t size) = 0;
+};
+
+// Reads one request in chunks of kReadChunk bytes. Nothing (no answer is due) when
+// the stream ends, fails or times out before the blank line, when more than
+// kHeaderBlockLimit bytes came without it, or when the request line lacks a method
+// or a target. A body cut short by the end of the stream or a failure is kept as it is.
+std::optional<Request> read_request(ByteSource& source);
+
+// The header block (request line, headers, blank line) → its parts; nothing when the
+// request line has no method or no target.
+std::optional<RequestHead> parse_request_head(std::string_view header_block);
+
+// "+" → space, "%" and two hexadecimal digits → that byte, any other "%" kept; the
+// bytes are then read as UTF-8 (invalid sequences become U+FFFD).
+std::string decode_component(std::string_view text);
+
+// An unsigned decimal number with an optional leading "+", cut to kBodyLimit; 0 for
+// any other text (a sign alone, a minus, letters, an overflow).
+std::uint64_t parse_content_length(std::string_view value);
+
+// The value of a raw query parameter (split at "&", each part at its first "="; the
+// first part whose key is exactly `key`), decoded; "" when there is none.
+std::string query_parameter(std::string_view query, std::string_view key);
+
+}  // namespace bativa::wifi

@@ -1,0 +1,175 @@
+// The state file: where it goes, its content and permissions, when it is written, and
+// what a new start keeps of it.
+#include "wifi/state_file.hpp"
+
+#include <sys/stat.h>
+
+#include <gtest/gtest.h>
+
+#include <fstream>
+
+#include "wifi/wifi_test_support.hpp"
+
+namespace bativa::wifi {
+namespace {
+
+using testing::hash_of;
+using testing::http;
+
+Json read_json(const std::filesystem::path& path) {
+    std::ifstream file(path, std::ios::binary);
+    const std::string text((std::istreambuf_iterator<char>(file)), std::istreambuf_iterator<char>());
+    return Json::parse(text, nullptr, false);
+}
+
+TEST(StateFilePath, FolderNamedAfterThePackage) {
+    testing::TestEnvironment env;
+    ServerData data;
+    EXPECT_FALSE(state_file_path(data, *env.environment).has_value());  // no LOCALAPPDATA
+    *env.app_data = std::filesystem::path("/donnees");
+    struct Case {
+        std::string package;
+        std::string folder;
+    };
+    const Case cases[] = {
+        {"com.kolvar.bativa", "com.kolvar.bativa"},
+        {"com.kolvar.app", "com.kolvar.app"},
+        {"../../etc", "com.kolvar.app"},
+        {"a/b", "a_b"},
+        {"..", "com.kolvar.app"},
+        {"", "com.kolvar.app"},
+        {" Paquet é ", "Paquet _"},
+    };
+    for (const Case& c : cases) {
+        data.identifiant_paquet = c.package;
+        EXPECT_EQ(state_file_path(data, *env.environment),
+                  std::filesystem::path("/donnees/KOLVAR") / c.folder / "wifi_state.json")
+            << c.package;
+    }
+}
+
+class StateFile : public testing::ServerFixture {
+protected:
+    testing::TemporaryFolder folder;
+    void SetUp() override {
+        *env.app_data = folder.path();
+        ServerFixture::SetUp();
+    }
+    std::filesystem::path file() const { return folder.path() / "KOLVAR" / "com.kolvar.bativa" / "wifi_state.json"; }
+    // A new server in the same environment, as after a restart of the host.
+    void restart_process() {
+        server->arreter_serveur_wifi(Json::object());
+        server = std::make_unique<WifiServer>(assets.lookup(), env.environment);
+        start();
+    }
+};
+
+TEST_F(StateFile, WrittenPrivateAfterSignInSignOutRevocationAndMutation) {
+    EXPECT_FALSE(std::filesystem::exists(file()));  // starting writes nothing
+    const std::string token = sign_in("gestion");
+    ASSERT_TRUE(std::filesystem::exists(file()));
+    struct stat info {};
+    ASSERT_EQ(::stat(file().c_str(), &info), 0);
+    EXPECT_EQ(info.st_mode & 0777, 0600u);
+    Json saved = read_json(file());
+    EXPECT_EQ(saved, (Json{{"sessions", Json::array({saved["sessions"][0]})}, {"applied_op_uuids", Json::array()},
+                           {"revision", 2}}));
+    EXPECT_EQ(saved["sessions"][0]["token"], token);
+
+    const Json mutation = {{"type", "delete"}, {"table", "ouvriers"}, {"op_uuid", "d-1"}, {"id", "x"}};
+    http(port, "POST", "/api/wifi/mutate", mutation.dump(), token);
+    saved = read_json(file());
+    EXPECT_EQ(saved["applied_op_uuids"], Json::array({"d-1"}));
+    EXPECT_EQ(saved["revision"], 3);
+
+    server->revoquer_session_wifi(Json{{"token", token}});
+    EXPECT_EQ(read_json(file())["sessions"][0]["revoquee"], true);
+
+    const std::string other = sign_in("awa");
+    http(port, "POST", "/api/wifi/logout", "", other);
+    EXPECT_EQ(read_json(file())["sessions"][1]["revoquee"], true);
+
+    // A snapshot or a pull writes nothing.
+    std::filesystem::remove(file());
+    server->maj_snapshot_wifi(Json{{"snapshotJson", testing::test_snapshot().dump()}});
+    server->tirer_mutations_wifi(Json::object());
+    EXPECT_FALSE(std::filesystem::exists(file()));
+}
+
+TEST_F(StateFile, RestartKeepsValidSessionsAndAppliedOperations) {
+    const std::string old_session = sign_in("awa");          // will be past its 24 hours
+    env.advance(86400000 - 60000);
+    const std::string revoked = sign_in("patron");
+    http(port, "POST", "/api/wifi/logout", "", revoked);
+    const std::string kept = sign_in("gestion");
+    const Json mutation = {{"type", "upsert"}, {"table", "ouvriers"}, {"op_uuid", "u-1"}, {"record", {{"id", "o1"}}}};
+    ASSERT_EQ(http(port, "POST", "/api/wifi/mutate", mutation.dump(), kept).status, 200);
+    env.advance(120000);
+
+    restart_process();
+    const Json listed = status()["sessions"];
+    ASSERT_EQ(listed.size(), 1u);
+    EXPECT_EQ(listed[0]["token"], kept);
+    EXPECT_EQ(http(port, "GET", "/api/wifi/snapshot", "", kept).status, 200);
+    EXPECT_EQ(http(port, "GET", "/api/wifi/snapshot", "", old_session).json()["erreur"], "Session inconnue ou expirée.");
+    EXPECT_EQ(http(port, "POST", "/api/wifi/mutate", mutation.dump(), kept).json()["idempotent"], true);
+    EXPECT_EQ(status()["revision"], 3);  // the file's 3, above the new state's 2
+}
+
+TEST_F(StateFile, RevisionIsNeverLowered) {
+    sign_in("awa");  // the file holds revision 2
+    for (int i = 0; i < 5; ++i) server->maj_snapshot_wifi(Json{{"snapshotJson", "{}"}});
+    server->arreter_serveur_wifi(Json::object());
+    start();
+    EXPECT_EQ(status()["revision"], 8);
+}
+
+TEST_F(StateFile, BrokenFileIsIgnored) {
+    const std::string token = sign_in("awa");
+    std::ofstream(file(), std::ios::trunc) << "{\"sessions\":[";
+    server->arreter_serveur_wifi(Json::object());
+    start();
+    EXPECT_EQ(http(port, "GET", "/api/wifi/snapshot", "", token).status, 200);
+    std::ofstream(file(), std::ios::trunc) << R"({"sessions":"x","applied_op_uuids":[1,"a",null],"revision":-4})";
+    server->arreter_serveur_wifi(Json::object());
+    start();
+    EXPECT_EQ(http(port, "GET", "/api/wifi/snapshot", "", token).status, 200);  // sessions not an array: kept
+    const Json mutation = {{"type", "upsert"}, {"table", "t"}, {"op_uuid", "a"}, {"record", {{"id", "o1"}}}};
+    EXPECT_EQ(http(port, "POST", "/api/wifi/mutate", mutation.dump(), token).json()["idempotent"], true);
+}
+
+TEST_F(StateFile, UnparsableStartSnapshotSkipsTheLoad) {
+    const std::string token = sign_in("awa");
+    std::ofstream(file(), std::ios::trunc) << R"({"sessions":[],"revision":50})";
+    server->arreter_serveur_wifi(Json::object());
+    const host::HostResult result =
+        server->demarrer_serveur_wifi(Json{{"port", testing::free_port()}, {"snapshotJson", "pas du json"}});
+    port = testing::result_json(result)["port"];
+    EXPECT_EQ(status()["revision"], 2);
+    EXPECT_EQ(http(port, "GET", "/api/wifi/snapshot", "", token).status, 200);
+}
+
+TEST(StateFileAbsent, NothingWrittenWithoutLocalAppData) {
+    testing::TemporaryFolder cwd;
+    const auto previous = std::filesystem::current_path();
+    std::filesystem::current_path(cwd.path());
+    {
+        testing::TestEnvironment env;  // no LOCALAPPDATA
+        testing::TestAssets assets;
+        WifiServer server(assets.lookup(), env.environment);
+        const Json status = testing::result_json(server.demarrer_serveur_wifi(
+            Json{{"port", testing::free_port()}, {"snapshotJson", testing::test_snapshot().dump()}}));
+        const std::uint16_t port = status["port"];
+        const Json login = {{"identifiant", "patron"}, {"pin_hash_hex", hash_of('1')}};
+        const std::string token = http(port, "POST", "/api/wifi/login", login.dump()).json()["token"];
+        EXPECT_EQ(token.size(), 64u);
+        const Json mutation = {{"type", "delete"}, {"table", "t"}, {"op_uuid", "d"}, {"id", "x"}};
+        EXPECT_EQ(http(port, "POST", "/api/wifi/mutate", mutation.dump(), token).status, 200);
+        server.arreter_serveur_wifi(Json::object());
+    }
+    EXPECT_TRUE(std::filesystem::is_empty(cwd.path()));
+    std::filesystem::current_path(previous);
+}
+
+}  // namespace
+}  // namespace bativa::wifi
