@@ -15,7 +15,7 @@ DEB_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev nlohmann
   libssl-dev zlib1g-dev emscripten fonts-roboto-unhinted chromium xvfb xauth imagemagick \
   librsvg2-bin xdg-utils libwebkit2gtk-4.1-dev libsoup-3.0-dev x11-utils qpdf poppler-utils zbar-tools
 
-.PHONY: all deps native wasm app test run bench clean
+.PHONY: all deps native wasm app test run bench fuzz clean
 
 # Installs only what is missing; silent when everything is there.
 deps:
@@ -67,6 +67,21 @@ bench: deps
 	fi
 	@$(MAKE) --no-print-directory all
 	@bash scripts/run-benchmarks.sh $(BUILD)
+
+# Fuzzing of the Wi-Fi request reader and router (libFuzzer, clang): one million runs.
+FUZZ_PACKAGES := clang libclang-rt-14-dev
+
+fuzz: deps
+	@missing=$$(for p in $(FUZZ_PACKAGES); do \
+	  dpkg-query -W -f='$${Status}\n' "$$p" 2>/dev/null | grep -q 'install ok installed' || echo "$$p"; done); \
+	if [ -n "$$missing" ]; then \
+	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null || exit 1; \
+	fi
+	@mkdir -p $(BUILD)/fuzz/corpus
+	@cmake -S . -B $(BUILD)/fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=Release -DBATIVA_WIFI_FUZZ=ON > $(BUILD)/fuzz-configure.log 2>&1 || { cat $(BUILD)/fuzz-configure.log; exit 1; }
+	@$(CMAKE_BUILD) $(BUILD)/fuzz -j$(JOBS) --target bativa_wifi_fuzz
+	@cp host/wifi/fuzz/seeds/* $(BUILD)/fuzz/corpus/
+	$(BUILD)/fuzz/host/wifi/fuzz/bativa_wifi_fuzz -runs=1000000 -max_len=8192 -dict=host/wifi/fuzz/fuzz.dict $(BUILD)/fuzz/corpus
 
 clean:
 	rm -rf $(BUILD)
