@@ -1,0 +1,97 @@
+// Credential hashing and saving, side by side in one run:
+// - PBKDF2-HMAC-SHA-256, 600,000 iterations: the core natively and OpenSSL (Google
+//   Benchmark), the core in wasm under node, the npm @noble/hashes (a benchmark peer
+//   only), and in headless Chromium on a page served from 127.0.0.1: WebCrypto and the
+//   core in wasm inside the application's Worker (first call);
+// - Save record with its journal entry into a table of 10,000 records, next to a raw
+//   IndexedDB put of the same record (median and p95 of 200).
+import { build } from 'esbuild';
+import { spawnSync } from 'node:child_process';
+import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
+import { extname, join } from 'node:path';
+import { pbkdf2 } from '@noble/hashes/pbkdf2.js';
+import { sha256 } from '@noble/hashes/sha2.js';
+import { launchBrowser, root } from './harness';
+
+const build_ = BATIVA_BUILD;
+const pageDir = join(build_, 'e2e-bench', 'store-page');
+mkdirSync(pageDir, { recursive: true });
+await build({
+  entryPoints: [join(root, 'e2e', 'pages', 'store_bench_page.ts')],
+  outfile: join(pageDir, 'bench.js'),
+  bundle: true, format: 'esm', target: 'es2020', logLevel: 'warning',
+  alias: { 'bativa-core-wasm': join(build_, 'wasm', 'core', 'wasm', 'bativa_core.mjs') },
+});
+copyFileSync(join(build_, 'app', 'bativa_core.wasm'), join(pageDir, 'bativa_core.wasm'));
+copyFileSync(join(build_, 'app', 'hash_worker.js'), join(pageDir, 'hash_worker.js'));
+writeFileSync(join(pageDir, 'index.html'), '<!doctype html><meta charset="utf-8"><script type="module" src="./bench.js"></script>');
+
+const types: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+const server = createServer((request, response) => {
+  const name = (request.url ?? '/').split('?')[0] === '/' ? 'index.html' : (request.url ?? '').slice(1).split('?')[0] ?? '';
+  if (!/^[\w.-]+$/.test(name)) { response.writeHead(404).end(); return; }
+  try {
+    const body = readFileSync(join(pageDir, name));
+    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' }).end(body);
+  } catch {
+    response.writeHead(404).end();
+  }
+});
+await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+
+const ms = (x: number) => `${x.toFixed(0)} ms`;
+const results: Record<string, number> = {};
+
+const native = spawnSync(join(build_, 'native', 'core', 'bench', 'core_crypto_bench'), ['--benchmark_format=json'], { encoding: 'utf8' });
+if (native.status === 0) {
+  for (const b of JSON.parse(native.stdout).benchmarks as { name: string; real_time: number }[]) {
+    results[b.name.split('/')[0] === 'CorePbkdf2' ? 'natif (noyau)' : 'natif (OpenSSL)'] = b.real_time;
+  }
+}
+
+const { default: createBativaCore } = await import(join(build_, 'wasm', 'core', 'wasm', 'bativa_core.mjs'));
+const core = await createBativaCore({ wasmBinary: readFileSync(join(build_, 'wasm', 'core', 'wasm', 'bativa_core.wasm')) });
+const wasmStart = performance.now();
+let state = JSON.parse(core.call('hash_identifiant_debut', JSON.stringify({ secret: '123456', sel_hex: '00112233445566778899aabbccddeeff' }))).valeur;
+for (;;) {
+  const step = JSON.parse(core.call('hash_identifiant_etape', JSON.stringify({ etat: state, iterations: 4096 }))).valeur;
+  if (step.termine) break;
+  state = step.etat;
+}
+results['wasm sous node (1er appel)'] = performance.now() - wasmStart;
+const nobleStart = performance.now();
+pbkdf2(sha256, '123456', Buffer.from('00112233445566778899aabbccddeeff', 'hex'), { c: 600000, dkLen: 32 });
+results['@noble/hashes sous node'] = performance.now() - nobleStart;
+
+const browser = await launchBrowser();
+try {
+  const page = await browser.context.newPage();
+  await page.goto(`${origin}/`);
+  await page.waitForFunction(() => 'runStoreBench' in window);
+  const inPage = await page.evaluate(() => (window as unknown as { runStoreBench: () => Promise<{
+    webcrypto: number; wasmWorker: number; sameDigest: boolean;
+    save: { median: number; p95: number }; rawPut: { median: number; p95: number };
+  }> }).runStoreBench());
+  results['WebCrypto (Chromium)'] = inPage.webcrypto;
+  results['wasm dans un Worker (Chromium, 1er appel)'] = inPage.wasmWorker;
+  console.log('PBKDF2-HMAC-SHA-256, 600 000 itérations, un hachage :');
+  for (const [name, value] of Object.entries(results)) console.log(`  ${name.padEnd(42)} ${ms(value)}`);
+  const nativeCore = results['natif (noyau)'];
+  const openssl = results['natif (OpenSSL)'];
+  const noble = results['@noble/hashes sous node'] as number;
+  const worker = inPage.wasmWorker;
+  if (nativeCore) console.log(`  wasm (Worker) / noyau natif : ${(worker / nativeCore).toFixed(2)} (objectif ≤ 1,3)`);
+  console.log(`  @noble/hashes / wasm (Worker) : ${(noble / worker).toFixed(2)} (objectif ≥ 1,5)`);
+  if (openssl) console.log(`  WebCrypto / OpenSSL : ${(inPage.webcrypto / openssl).toFixed(2)} (objectif ≤ 1,2)`);
+  console.log(`  même empreinte WebCrypto et wasm : ${inPage.sameDigest ? 'oui' : 'NON'}`);
+  console.log('Enregistrement avec entrée de journal, table de 10 000 fiches (200 mesures) :');
+  console.log(`  enregistrement : médiane ${inPage.save.median.toFixed(2)} ms, p95 ${inPage.save.p95.toFixed(2)} ms`);
+  console.log(`  put IndexedDB brut : médiane ${inPage.rawPut.median.toFixed(2)} ms, p95 ${inPage.rawPut.p95.toFixed(2)} ms`);
+  console.log(`  rapport des médianes : ${(inPage.save.median / inPage.rawPut.median).toFixed(2)} (objectif ≤ 2)`);
+} finally {
+  await browser.close();
+  server.close();
+}
