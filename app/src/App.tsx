@@ -20,7 +20,7 @@ import { AboutScreen } from './ui/screens/AboutScreen';
 import { Dashboard } from './ui/screens/Dashboard';
 import { HelpScreen } from './ui/screens/HelpScreen';
 import { JournalScreen } from './ui/screens/JournalScreen';
-import { ModuleScreen } from './ui/screens/ModuleScreen';
+import { ModuleScreen } from './ui/module/ModuleScreen';
 import { SetupAssistant } from './ui/screens/SetupAssistant';
 import { SignInScreen } from './ui/screens/SignInScreen';
 import { readAccounts } from './ui/shell/accounts_list';
@@ -269,7 +269,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
       case 'module':
         return selected ? (
           <ModuleScreen module={selected} store={store} identity={identity} permissions={permissions}
-            user={account.identifiant} training={training} view={nav.moduleView}
+            user={account.identifiant} accountId={account.id} training={training} view={nav.moduleView}
             report={(report) => {
               setModuleReport((current) => ({ ...current, ...report }));
               if (report.unsaved !== undefined || report.view !== undefined) {

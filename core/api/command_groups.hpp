@@ -13,5 +13,6 @@ void add_utility_commands(std::vector<CommandEntry>& entries);
 void add_store_commands(std::vector<CommandEntry>& entries);
 void add_account_commands(std::vector<CommandEntry>& entries);
 void add_document_commands(std::vector<CommandEntry>& entries);
+void add_list_commands(std::vector<CommandEntry>& entries);
 
 }  // namespace bativa::core

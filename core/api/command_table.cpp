@@ -14,6 +14,7 @@ const std::vector<CommandEntry>& command_table() {
         add_store_commands(entries);
         add_account_commands(entries);
         add_document_commands(entries);
+        add_list_commands(entries);
         return entries;
     }();
     return table;

@@ -1,0 +1,80 @@
+// The record form: every field of the module placed by the adaptive layout, the
+// computed values recalculated on every change, "Annuler" and the submit button.
+import { useMemo } from 'preact/hooks';
+import { recompute } from '../../core/catalogue';
+import { fieldPresentations, formLayout } from '../../core/fields';
+import type { ModuleDefinition, RecordValue } from '../../types/catalogue';
+import { displayStyle } from './form_display';
+import type { FormDisplay } from './form_display';
+import type { FormState } from './form_state';
+import { fieldMessage } from './form_state';
+import { FieldGrid } from './FieldGrid';
+import type { FormLayoutMode } from './FieldGrid';
+import { FormField } from './FormField';
+
+interface Props {
+  module: ModuleDefinition;
+  form: FormState;
+  currency: string;
+  mode: FormLayoutMode;
+  display: FormDisplay;
+  canWrite: boolean;
+  saving: boolean;
+  suggestions: (table: string) => readonly string[];
+  // The date field whose calendar is open ("champ:" + key), or null.
+  calendarOpen: string | null;
+  onCalendar: (id: string | null) => void;
+  onChange: (key: string, value: RecordValue) => void;
+  onDateMessage: (key: string, message: string | null) => void;
+  onQuickCreate: (key: string, table: string) => void;
+  onSave: () => void;
+  onCancel: () => void;
+}
+
+export function RecordForm(props: Props) {
+  const { module, form, currency, mode } = props;
+  const presentations = fieldPresentations(module.id, currency);
+  const placements = formLayout(module.id, currency);
+  const computed = useMemo(() => recompute(module.id, form.values), [module.id, form.values]);
+  const creating = form.editedId === null;
+
+  const renderField = (key: string) => {
+    const field = module.champs.find((candidate) => candidate.cle === key);
+    const presentation = presentations.find((candidate) => candidate.cle === key);
+    if (!field || !presentation) return null;
+    const calendarId = `champ:${key}`;
+    return (
+      <FormField field={field} presentation={presentation} value={computed[key]} currency={currency}
+        message={fieldMessage(form, key)} quick={false} phone={mode === 'telephone'} inputId={`champ-${module.id}-${key}`}
+        suggestions={field.reference ? props.suggestions(field.reference) : []}
+        onQuickCreate={field.reference && props.canWrite ? () => props.onQuickCreate(key, field.reference ?? '') : null}
+        calendarOpen={props.calendarOpen === calendarId}
+        onToggleCalendar={() => props.onCalendar(props.calendarOpen === calendarId ? null : calendarId)}
+        onCloseCalendar={() => props.onCalendar(null)}
+        onChange={(value) => props.onChange(key, value)}
+        onDateMessage={(message) => props.onDateMessage(key, message)} />
+    );
+  };
+
+  return (
+    <form class="carte formulaire-fiche" noValidate
+      style={displayStyle(props.display)}
+      onSubmit={(event) => {
+        event.preventDefault();
+        props.onSave();
+      }}>
+      <div class="tete-formulaire">
+        <h3 class="titre-formulaire">
+          {creating ? `Enregistrer — ${module.objetCentral}` : `Modifier — ${module.objetCentral}`}
+        </h3>
+      </div>
+      <FieldGrid placements={placements} mode={mode} renderField={renderField} />
+      <div class="pied-formulaire">
+        <button type="button" class="bouton" onClick={props.onCancel}>Annuler</button>
+        <button type="submit" class="bouton primaire" disabled={props.saving}>
+          {creating ? 'Enregistrer' : 'Mettre à jour'}
+        </button>
+      </div>
+    </form>
+  );
+}

@@ -1,0 +1,29 @@
+// The phone list's action sheet for one record: open it, modify it, delete it.
+interface Props {
+  name: string;
+  canWrite: boolean;
+  canDelete: boolean;
+  onClose: () => void;
+  onOpen: () => void;
+  onEdit: () => void;
+  onDelete: () => void;
+}
+
+export function ActionSheet({ name, canWrite, canDelete, onClose, onOpen, onEdit, onDelete }: Props) {
+  return (
+    <div class="voile voile-feuille" role="presentation" onClick={(event) => {
+      if (event.target === event.currentTarget) onClose();
+    }}>
+      <div class="feuille-actions" role="dialog" aria-modal="true" aria-label={name}>
+        <div class="barre-feuille">
+          <button type="button" class="bouton-feuille" onClick={onClose}>Retour</button>
+          <strong class="nom-feuille">{name}</strong>
+          <button type="button" class="bouton-feuille" onClick={onClose}>Fermer</button>
+        </div>
+        <button type="button" class="element-feuille" onClick={onOpen}>Ouvrir la fiche détaillée</button>
+        {canWrite && <button type="button" class="element-feuille" onClick={onEdit}>Modifier l'enregistrement</button>}
+        {canDelete && <button type="button" class="element-feuille destructif" onClick={onDelete}>Supprimer</button>}
+      </div>
+    </div>
+  );
+}

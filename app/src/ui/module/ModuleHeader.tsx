@@ -1,0 +1,64 @@
+// The module's name and record count, and its tools ("Alignement") or, away from the
+// list, "Retour à la liste"; on a phone the tools sit in a drawer.
+import { customisationCount } from './table_layout';
+import type { TableLayout } from '../../core/fields';
+
+interface Props {
+  nom: string;
+  countLine: string;
+  view: 'liste' | 'formulaire' | 'fiche';
+  phone: boolean;
+  layout: TableLayout;
+  alignMode: boolean;
+  toolsOpen: boolean;
+  onToggleTools: () => void;
+  onAlignment: () => void;
+  onBackToList: () => void;
+}
+
+// "{n} élément" or "{n} éléments", " (exemples)" when only samples are shown, and
+// " · Lecture seule" for a role that may not write.
+export function countLine(shown: number, onlySamples: boolean, canWrite: boolean): string {
+  let line = shown > 1 ? `${shown} éléments` : `${shown} élément`;
+  if (shown > 0 && onlySamples) line += ' (exemples)';
+  if (!canWrite) line += ' · Lecture seule';
+  return line;
+}
+
+export function alignmentLabel(layout: TableLayout): string {
+  const count = customisationCount(layout);
+  return count > 0 ? `Alignement (${count})` : 'Alignement';
+}
+
+export function ModuleHeader(props: Props) {
+  const alignment = (
+    <button type="button" class={props.alignMode ? 'bouton petit actif' : 'bouton petit'} aria-pressed={props.alignMode}
+      onClick={props.onAlignment}>
+      {alignmentLabel(props.layout)}
+    </button>
+  );
+  return (
+    <div class="tete-module">
+      <div class="titres">
+        <h2 class="titre-ecran">{props.nom}</h2>
+        <p class="texte-discret compte-module">{props.countLine}</p>
+      </div>
+      {props.view === 'liste' ? (
+        props.phone ? (
+          <div class="outils-tiroir">
+            <button type="button" class="bouton petit" aria-expanded={props.toolsOpen} onClick={props.onToggleTools}>
+              {props.toolsOpen ? 'Outils ▴' : 'Outils ▾'}
+            </button>
+            {props.toolsOpen && <div class="tiroir-outils carte">{alignment}</div>}
+          </div>
+        ) : (
+          <div class="outils-module">{alignment}</div>
+        )
+      ) : (
+        !props.phone && (
+          <button type="button" class="bouton" onClick={props.onBackToList}>Retour à la liste</button>
+        )
+      )}
+    </div>
+  );
+}
