@@ -231,6 +231,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
 
     await button(page, 'Enregistrer').click();
     await waitForText(page, '.barre-info p', 'Enregistrement créé avec succès.');
+    // The list reloads after the message: wait for the new count rather than race it.
+    await waitForText(page, '.compte-module', '4 éléments');
     assert.equal(await countLine(page), '4 éléments');
     const created = (await rows<Record<string, unknown>>(page, 'chantiers_maconnerie'))
       .find((r) => r['client_nom'] === 'Mme Mabiala Joséphine') ?? {};
@@ -272,6 +274,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     await button(page, 'Confirmer la suppression').click();
     await waitForText(page, '.barre-info p', '2 élément(s) supprimé(s) définitivement.');
     await page.getByLabel('Rechercher').fill('');
+    await waitForText(page, '.compte-module', '2 éléments (exemples)');
     assert.equal(await countLine(page), '2 éléments (exemples)');
     assert.equal((await journal(page)).at(-1), 'SUPPRESSION_GROUPEE chantiers_maconnerie nb=2');
     assert.deepEqual(errors, []);
