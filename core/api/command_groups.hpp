@@ -1,10 +1,17 @@
 #pragma once
 // Each area's commands, added to the table by command_table().
+#include <string_view>
 #include <vector>
+
+#include "catalogue/module_definition.hpp"
 
 #include "api/command_table.hpp"
 
 namespace bativa::core {
+
+// The layout of `fields` as the form reads it: profile, weight, percentage, row and
+// phone column per field.
+Json form_layout_json(const std::vector<FieldDefinition>& fields, std::string_view currency);
 
 void add_catalogue_commands(std::vector<CommandEntry>& entries);
 void add_field_commands(std::vector<CommandEntry>& entries);

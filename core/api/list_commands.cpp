@@ -164,18 +164,7 @@ CommandAnswer fields_layout(const Json& arguments) {
             if (field) fields.push_back(*field);
         }
     }
-    const auto rows = form_row_layout(fields);
-    const auto phone = phone_pairing(fields, currency);
-    Json out = Json::array();
-    for (std::size_t i = 0; i < fields.size(); ++i) {
-        out.push_back(Json{{"cle", fields[i].cle},
-                           {"profil", width_profile_name(rows[i].profil)},
-                           {"poidsBase", rows[i].poids_base},
-                           {"pourcentage", rows[i].pourcentage},
-                           {"ligneIndex", rows[i].ligne_index},
-                           {"colonneTelephone", phone_column_name(phone[i])}});
-    }
-    return CommandAnswer::success(std::move(out));
+    return CommandAnswer::success(form_layout_json(fields, currency));
 }
 
 }  // namespace
