@@ -3,81 +3,25 @@
 // records; the date field and its calendar; number inputs; quick creation of a site
 // from a quote; the entry draft and the unsaved-changes guard; a reader's session;
 // the phone list and its action sheet; the alignment toolbar.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { pbkdf2Sync } from 'node:crypto';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { launchBrowser, startWebHost, temporaryFolder, type WebHost } from './harness';
+import {
+  account, button, capture as captureView, DESKTOP, eventually, hostForThisFile, isPhone, journal, PHONE, putRows,
+  rows, setUp as setUpInstallation, storedJson, storedText, text, texts, typeInto, waitForText,
+} from './page_helpers';
 
-declare const BATIVA_BUILD: string;
+const hosted = hostForThisFile('registres');
+const freshPage = hosted.freshPage;
+const capture = (page: Page, name: string) => captureView(page, name, true);
 
-const folders = temporaryFolder('registres');
-const captures = join(BATIVA_BUILD, 'e2e-captures');
-let host: WebHost;
-const browsers: { close: () => Promise<void> }[] = [];
-
-before(async () => {
-  mkdirSync(captures, { recursive: true });
-  host = await startWebHost({ USERPROFILE: join(folders.path, 'profil'), LOCALAPPDATA: join(folders.path, 'local') });
-});
-
-after(async () => {
-  for (const browser of browsers) await browser.close();
-  await host?.stop();
-  folders.remove();
-});
-
-const DESKTOP = { width: 1280, height: 800 };
-const PHONE = { width: 390, height: 844 };
-type Viewport = typeof DESKTOP;
+// A fresh installation with its owner signed in and, unless told otherwise, the samples.
+const setUp = (page: Page, samples = true) => setUpInstallation(page, hosted.host().url, { samples });
 
 const SITES = 'Chantiers et clients';
 const AUDIT = "Cette opération est enregistrée dans le journal d'audit SHA-256.";
 const QUOTES = 'Devis, métrés et encaissements';
 const MATERIALS = 'Matériaux et approvisionnements';
-
-// A page of a new browser profile (a fresh installation), its page errors kept.
-async function freshPage(viewport: Viewport): Promise<{ page: Page; errors: string[] }> {
-  const browser = await launchBrowser();
-  browsers.push(browser);
-  const page = browser.context.pages()[0] ?? await browser.context.newPage();
-  await page.setViewportSize(viewport);
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  return { page, errors };
-}
-
-const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
-const text = async (page: Page, selector: string) => ((await page.locator(selector).first().textContent()) ?? '').trim();
-const texts = async (page: Page, selector: string) => (await page.locator(selector).allTextContents()).map((t) => t.trim());
-
-async function capture(page: Page, name: string): Promise<void> {
-  await page.evaluate(() => window.scrollTo(0, 0));
-  await page.screenshot({ path: join(captures, `${name}.png`), fullPage: true });
-}
-
-async function waitForText(page: Page, selector: string, expected: string): Promise<void> {
-  await page.waitForFunction(
-    ([s, t]) => Array.from(document.querySelectorAll(s as string)).some((e) => e.textContent?.trim() === t),
-    [selector, expected],
-  );
-}
-
-// A fresh installation with its owner signed in and, unless told otherwise, the samples.
-async function setUp(page: Page, samples = true): Promise<void> {
-  await page.goto(host.url);
-  await page.getByLabel('Identifiant du Propriétaire *').fill('Chef');
-  await page.getByLabel('Code PIN personnel (6 chiffres) *').fill('123456');
-  await button(page, 'Créer le compte et démarrer').click();
-  await page.locator('.tableau-de-bord').waitFor();
-  if (!samples) return;
-  await button(page, 'Charger des exemples (5 modules)').click();
-  await button(page, 'Charger des exemples (5 modules)').waitFor({ state: 'detached' });
-}
-
-const isPhone = (page: Page) => (page.viewportSize()?.width ?? 0) < 640;
 
 // Opens a register by its name, from the side bar or the phone's bottom bar and "Plus".
 async function openModule(page: Page, nom: string): Promise<void> {
@@ -96,38 +40,7 @@ async function openModule(page: Page, nom: string): Promise<void> {
   await page.locator('.etat-liste').waitFor({ state: 'detached' });
 }
 
-async function rows<T>(page: Page, table: string): Promise<T[]> {
-  return page.evaluate((name) => new Promise<T[]>((resolve, reject) => {
-    const open = indexedDB.open('kolvar_com_kolvar_bativa', 1);
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const read = open.result.transaction(name).objectStore(name).getAll();
-      read.onsuccess = () => { open.result.close(); resolve(read.result as T[]); };
-    };
-  }), table);
-}
-
-async function putRows(page: Page, table: string, values: unknown[]): Promise<void> {
-  await page.evaluate(([name, list]) => new Promise<void>((resolve, reject) => {
-    const open = indexedDB.open('kolvar_com_kolvar_bativa', 1);
-    open.onsuccess = () => {
-      const tx = open.result.transaction(name as string, 'readwrite');
-      for (const value of list as unknown[]) tx.objectStore(name as string).put(value);
-      tx.oncomplete = () => { open.result.close(); resolve(); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), [table, values] as const);
-}
-
-interface JournalRow { horodatage: string; action: string; cible: string; details: string }
-async function journal(page: Page): Promise<string[]> {
-  const entries = await rows<JournalRow>(page, 'journal');
-  return entries.sort((a, b) => a.horodatage.localeCompare(b.horodatage))
-    .map((e) => `${e.action} ${e.cible} ${e.details}`);
-}
-
 const countLine = (page: Page) => text(page, '.compte-module');
-const info = (page: Page) => text(page, '.barre-info p');
 
 // The first data column of the shown rows (the sample badge left out).
 async function firstColumn(page: Page): Promise<string[]> {
@@ -143,13 +56,6 @@ async function openRecord(page: Page, row: number): Promise<void> {
   if (isPhone(page)) await line.locator('td.cellule-telephone').first().click();
   else await line.getByRole('button', { name: 'Ouvrir', exact: true }).click();
   await page.locator('.fiche-detail').waitFor();
-}
-
-// Types into an input key by key, as a person does.
-async function typeInto(page: Page, label: string, value: string): Promise<void> {
-  const input = page.getByLabel(label, { exact: true });
-  await input.fill('');
-  await input.pressSequentially(value);
 }
 
 for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as const) {
@@ -239,7 +145,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     const stored = ['montant_attendu', 'surface_m2', 'reste_a_payer', 'date_fin_prevue', 'est_exemple',
       'version_enregistrement'].map((key) => created[key]);
     assert.deepEqual(stored, [25000, 120.5, 15000, '24/12/2026', false, 1]);
-    assert.equal(await page.evaluate(() => localStorage.getItem('kolvar-draft-module1-op')), null);
+    await eventually(() => storedText(page, 'kolvar-draft-module1-op'), null);
 
     // Found by part of its id; opened; edited: version 2 and a MODIFICATION entry.
     const id = String(created['id']);
@@ -335,8 +241,8 @@ test('a site created from a quote with the quick-create dialog, then the calenda
   await dialog.getByRole('button', { name: 'Créer et sélectionner' }).click();
   await waitForText(page, '.barre-info p', `Chantier maçonnerie « ${code} » créé et sélectionné.`);
   assert.equal(await site.inputValue(), code);
-  const draft = JSON.parse(await page.evaluate(() => localStorage.getItem('kolvar-draft-module2-op') ?? '{}'));
-  assert.equal(draft.code_chantier, code, 'the selection is a change like any other');
+  // The selection is a change like any other: the draft follows it.
+  await eventually(async () => (await storedJson(page, 'kolvar-draft-module2-op'))['code_chantier'], code);
   const sites = await rows<Record<string, unknown>>(page, 'chantiers_maconnerie');
   assert.equal(sites.find((r) => r['code_chantier'] === code)?.['client_nom'], 'M. Okemba');
 
@@ -419,19 +325,12 @@ test('an abandoned form keeps its draft; the guard holds a dirty form when the m
   await page.locator('.barre-laterale').getByRole('button', { name: QUOTES }).click();
   await button(page, 'Quitter sans enregistrer').click();
   await waitForText(page, '.tete-module .titre-ecran', QUOTES);
-  const draft = JSON.parse(await page.evaluate(() => localStorage.getItem('kolvar-draft-module3-op') ?? '{}'));
-  assert.deepEqual([draft.fournisseur, draft.quantite, draft.reference_bon], ['Quincaillerie Sotralu', 40, reference]);
+  await eventually(async () => {
+    const draft = await storedJson(page, 'kolvar-draft-module3-op');
+    return [draft['fournisseur'], draft['quantite'], draft['reference_bon']];
+  }, ['Quincaillerie Sotralu', 40, reference]);
 });
 
-// An account as the Équipe screen stores it, with its PIN hashed like the page does.
-function account(id: string, identifiant: string, role: string, pin: string) {
-  const sel = id.replace(/[^0-9a-f]/g, '').padEnd(32, '0').slice(0, 32);
-  const hash = pbkdf2Sync(pin, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
-  return {
-    id, identifiant, nom_affiche: identifiant, nom_complet: identifiant, role, sel_hex: sel, pin_hash_hex: hash,
-    mot_de_passe_hash_hex: hash, actif: true, premier_acces: false, cree_le: '2030-01-01T00:00:00.000Z',
-  };
-}
 
 for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as const) {
   test(`a reader sees the registers without a way to change them; an operator cannot delete (${name})`, async () => {
@@ -535,17 +434,16 @@ test('the alignment toolbar changes a column and a cell and keeps them in the pr
   await button(page, 'Droite').click();
   await button(page, 'Bas').click();
   assert.deepEqual(await cell.evaluate(look), ['right', 'bottom', '14px 16px']);
-  assert.equal(await text(page, '.outils-module button'), 'Alignement (2)');
-  const stored = JSON.parse(await page.evaluate(() => localStorage.getItem('kolvar-table-align-v1') ?? '{}'));
+  await waitForText(page, '.outils-module button', 'Alignement (2)');
   const quotes = await rows<Record<string, unknown>>(page, 'devis_encaissements');
   const rowId = String(quotes.find((r) => r['numero_piece'] === 'DEV-BTV-102')?.['id']);
-  assert.deepEqual(stored.module2, {
+  await eventually(async () => (await storedJson(page, 'kolvar-table-align-v1'))['module2'], {
     densiteGlobale: 'normal',
     colonnes: { montant_total: { h: 'left', pad: 'confort' } },
     cellules: { [`${rowId}::montant_total`]: { h: 'right', v: 'bottom' } },
   });
   await capture(page, 'registres-bureau-alignement');
   await button(page, 'Réinitialiser').click();
-  assert.equal(await text(page, '.outils-module button'), 'Alignement');
+  await waitForText(page, '.outils-module button', 'Alignement');
   assert.deepEqual(errors, []);
 });

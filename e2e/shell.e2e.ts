@@ -1,68 +1,16 @@
 // The application as a person uses it, in Chromium against bativa-web: the setup
 // assistant with its draft, the dashboard and its samples, lock and PIN sign-in, the
 // journal and its check, the theme; on a desktop and on a phone-sized window.
-import { after, before, test } from 'node:test';
+import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { pbkdf2Sync } from 'node:crypto';
-import { mkdirSync } from 'node:fs';
-import { join } from 'node:path';
-import type { BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, startWebHost, temporaryFolder, type WebHost } from './harness';
+import {
+  account, button, capture, DESKTOP, eventually, hostForThisFile, PHONE, putRows, setUp, storedJson, storedText, text,
+  waitForText,
+} from './page_helpers';
+import type { Page } from 'playwright-core';
 
-declare const BATIVA_BUILD: string;
-
-const folders = temporaryFolder('shell');
-const captures = join(BATIVA_BUILD, 'e2e-captures');
-let host: WebHost;
-const browsers: { close: () => Promise<void> }[] = [];
-
-before(async () => {
-  mkdirSync(captures, { recursive: true });
-  host = await startWebHost({ USERPROFILE: join(folders.path, 'profil'), LOCALAPPDATA: join(folders.path, 'local') });
-});
-
-after(async () => {
-  for (const browser of browsers) await browser.close();
-  await host?.stop();
-  folders.remove();
-});
-
-const DESKTOP = { width: 1280, height: 800 };
-const PHONE = { width: 390, height: 844 };
-
-// A page of a new browser profile (a fresh installation), with its page errors kept.
-async function freshPage(viewport: { width: number; height: number }): Promise<{ page: Page; context: BrowserContext; errors: string[] }> {
-  const browser = await launchBrowser();
-  browsers.push(browser);
-  const page = browser.context.pages()[0] ?? await browser.context.newPage();
-  await page.setViewportSize(viewport);
-  const errors: string[] = [];
-  page.on('pageerror', (error) => errors.push(error.message));
-  return { page, context: browser.context, errors };
-}
-
-const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
-const text = async (page: Page, selector: string) => ((await page.locator(selector).first().textContent()) ?? '').trim();
-
-async function capture(page: Page, name: string): Promise<void> {
-  await page.screenshot({ path: join(captures, `${name}.png`) });
-}
-
-async function waitForText(page: Page, selector: string, expected: string): Promise<void> {
-  await page.waitForFunction(
-    ([s, t]) => Array.from(document.querySelectorAll(s as string)).some((e) => e.textContent?.trim() === t),
-    [selector, expected],
-  );
-}
-
-// The assistant on step 1 with an owner, a PIN and a country; then the dashboard.
-async function setUp(page: Page, identifiant = 'Chef', pin = '123456'): Promise<void> {
-  await page.goto(host.url);
-  await page.getByLabel('Identifiant du Propriétaire *').fill(identifiant);
-  await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(pin);
-  await button(page, 'Créer le compte et démarrer').click();
-  await page.locator('.tableau-de-bord').waitFor();
-}
+const hosted = hostForThisFile('shell');
+const freshPage = hosted.freshPage;
 
 async function typePin(page: Page, pin: string): Promise<void> {
   const field = page.getByLabel('Code PIN (6 chiffres) *');
@@ -83,7 +31,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
   test(`fresh install to journal and theme (${name} ${viewport.width}×${viewport.height})`, async () => {
     const phone = viewport === PHONE;
     const { page, context, errors } = await freshPage(viewport);
-    await page.goto(host.url);
+    await page.goto(hosted.host().url);
 
     // Assistant, step 1: letters typed in the PIN vanish at once; the draft keeps the
     // answers (never the PIN) across a reload.
@@ -98,8 +46,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     await button(page, 'Configurer ma structure').click();
     await page.getByLabel('Nom de votre structure').fill('BTP Mabiala & Fils');
     await page.getByLabel('Fonction du signataire').fill('');
-    const draft = JSON.parse(await page.evaluate(() => localStorage.getItem('kolvar-assistant-draft-v1') ?? '{}'));
-    assert.deepEqual(draft, {
+    // The draft is written after the page has drawn the change: wait for it.
+    await eventually(() => storedJson(page, 'kolvar-assistant-draft-v1'), {
       etape: 2, identifiant: '  Chef  ', nomOrganisme: 'BTP Mabiala & Fils', paysCode: 'GA',
       villeSignature: 'Brazzaville', signataireNom: '', signataireFonction: '',
     });
@@ -114,7 +62,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
 
     // Dashboard of an empty installation, then the fifteen samples.
     await page.locator('.tableau-de-bord').waitFor();
-    assert.equal(await page.evaluate(() => localStorage.getItem('kolvar-assistant-draft-v1')), null);
+    await eventually(() => storedText(page, 'kolvar-assistant-draft-v1'), null);
     assert.equal(await text(page, '.titre-ecran'), 'Tableau de bord — BTP Mabiala & Fils');
     if (phone) {
       assert.deepEqual(await page.locator('.puce').allTextContents(), ['Gabon · FCFA', 'Chef (Propriétaire)']);
@@ -127,8 +75,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     assert.deepEqual(await moduleCounts(page), ['0', '0', '0', '0', '0']);
     await button(page, 'Charger des exemples (5 modules)').click();
     await button(page, 'Charger des exemples (5 modules)').waitFor({ state: 'detached' });
-    assert.equal(await text(page, '.indicateur .valeur-indicateur'), '15');
-    assert.deepEqual(await moduleCounts(page), ['3', '3', '3', '3', '3']);
+    await waitForText(page, '.indicateur .valeur-indicateur', '15');
+    await eventually(() => moduleCounts(page), ['3', '3', '3', '3', '3']);
     await capture(page, `shell-${name}-tableau-de-bord`);
 
     // A module shows its register's title.
@@ -144,17 +92,17 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     assert.equal(await page.getByLabel('Compte *').inputValue(), 'Chef');
     assert.equal(await text(page, '.etat-pin'), 'Saisissez vos 6 chiffres');
     await typePin(page, '4321');
-    assert.equal(await text(page, '.etat-pin'), '4 / 6 chiffres saisis');
-    assert.equal(await page.locator('.points-pin span.plein').count(), 4);
+    await waitForText(page, '.etat-pin', '4 / 6 chiffres saisis');
+    await eventually(() => page.locator('.points-pin span.plein').count(), 4);
     await typePin(page, '654321');
-    assert.equal(await text(page, '.etat-pin'), 'PIN complet — prêt à déverrouiller');
+    await waitForText(page, '.etat-pin', 'PIN complet — prêt à déverrouiller');
     await button(page, "Déverrouiller l'application").click();
     await waitForText(page, '.message-erreur', 'Code PIN incorrect. Veuillez réessayer.');
     assert.equal(await page.getByLabel('Code PIN (6 chiffres) *').inputValue(), '');
     assert.equal(await page.getByLabel('Compte *').inputValue(), 'Chef');
     await capture(page, `shell-${name}-pin-incorrect`);
     await page.getByLabel('Compte *').fill('CHEF');
-    assert.equal(await page.locator('.message-erreur').count(), 0, 'typing clears the error');
+    await eventually(() => page.locator('.message-erreur').count(), 0);
     await signIn(page, '123456');
     await page.locator('.tableau-de-bord').waitFor();
 
@@ -194,57 +142,31 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     } else {
       await button(page, 'Changer de thème').click();
     }
-    const stored = await page.evaluate(() => ({
+    await eventually(() => page.evaluate(() => ({
       theme: document.documentElement.dataset['theme'],
       device: localStorage.getItem('kolvar-theme'),
       account: localStorage.getItem(`kolvar-theme-${sessionStorage.getItem('kolvar-session-uid')}`),
-    }));
-    assert.deepEqual(stored, { theme: 'sombre', device: 'sombre', account: 'sombre' });
+    })), { theme: 'sombre', device: 'sombre', account: 'sombre' });
     await capture(page, `shell-${name}-sombre`);
 
     // A reload keeps the session and the theme; a new window asks for the PIN.
     await page.reload();
     await page.locator('.tableau-de-bord').waitFor();
-    assert.equal(await page.evaluate(() => document.documentElement.dataset['theme']), 'sombre');
+    await eventually(() => page.evaluate(() => document.documentElement.dataset['theme']), 'sombre');
     const second = await context.newPage();
     await second.setViewportSize(viewport);
-    await second.goto(host.origin);
+    await second.goto(hosted.host().origin);
     await waitForText(second, '.sous-titre', 'Saisissez votre code PIN à 6 chiffres pour accéder à vos données locales.');
     await second.close();
     assert.deepEqual(errors, []);
   });
 }
 
-// An account as the Équipe screen stores it, with its PIN hashed like the page does.
-function account(id: string, identifiant: string, nomComplet: string, role: string, actif: boolean, pin: string) {
-  const sel = `${id.replace(/[^0-9a-f]/g, '').padEnd(32, '0').slice(0, 32)}`;
-  const hash = pbkdf2Sync(pin, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
-  return {
-    id, identifiant, nom_affiche: identifiant, nom_complet: nomComplet, role, sel_hex: sel, pin_hash_hex: hash,
-    mot_de_passe_hash_hex: hash, actif, premier_acces: false, telephone_whatsapp: '+242 06 000 00 00',
-    cree_le: '2030-01-01T00:00:00.000Z',
-  };
-}
-
-// Writes rows into a table of the page's database, as the store keeps them.
-async function putRows(page: Page, table: string, rows: unknown[]): Promise<void> {
-  await page.evaluate(([name, values]) => new Promise<void>((resolve, reject) => {
-    const open = indexedDB.open('kolvar_com_kolvar_bativa', 1);
-    open.onerror = () => reject(open.error);
-    open.onsuccess = () => {
-      const tx = open.result.transaction(name as string, 'readwrite');
-      for (const value of values as unknown[]) tx.objectStore(name as string).put(value);
-      tx.oncomplete = () => { open.result.close(); resolve(); };
-      tx.onerror = () => reject(tx.error);
-    };
-  }), [table, rows] as const);
-}
-
 test('sign-in refusals in their order, a revoked account, and the choice list of two active accounts', async () => {
   const { page } = await freshPage(DESKTOP);
-  await setUp(page, 'Chef', '123456');
+  await setUp(page, hosted.host().url);
   await button(page, 'Verrouiller la session').click();
-  await putRows(page, 'comptes', [account('bbbb0001', 'marie', 'Marie Loemba', 'operateur', false, '222222')]);
+  await putRows(page, 'comptes', [account('bbbb0001', 'marie', 'operateur', '222222', { nomComplet: 'Marie Loemba', actif: false })]);
   await page.reload();
   await page.getByLabel('Compte *').waitFor();
 
@@ -265,7 +187,7 @@ test('sign-in refusals in their order, a revoked account, and the choice list of
   }
 
   // A second active account: the list shows both, and a reader has no journal nor samples.
-  await putRows(page, 'comptes', [account('cccc0002', 'lea', 'Léa Nkounkou', 'lecteur', true, '333333')]);
+  await putRows(page, 'comptes', [account('cccc0002', 'lea', 'lecteur', '333333', { nomComplet: 'Léa Nkounkou' })]);
   await page.reload();
   await page.locator('select').waitFor();
   assert.deepEqual(await page.locator('select option').allTextContents(), ['Chef (Chef)', 'Léa Nkounkou (lea)']);
@@ -280,7 +202,7 @@ test('sign-in refusals in their order, a revoked account, and the choice list of
 test('the idle lock, on a clock the test moves', async () => {
   const { page } = await freshPage(DESKTOP);
   await page.clock.install();
-  await setUp(page);
+  await setUp(page, hosted.host().url);
   await page.mouse.click(640, 700);
   await page.clock.runFor(14 * 60_000);
   assert.equal(await page.locator('.tableau-de-bord').count(), 1, 'fourteen minutes do not lock');
@@ -302,9 +224,7 @@ test('the idle lock, on a clock the test moves', async () => {
 
 test('a tampered journal entry is named by its index on the journal screen', async () => {
   const { page } = await freshPage(PHONE);
-  await setUp(page);
-  await button(page, 'Charger des exemples (5 modules)').click();
-  await button(page, 'Charger des exemples (5 modules)').waitFor({ state: 'detached' });
+  await setUp(page, hosted.host().url, { samples: true });
   const entries = await page.evaluate(() => new Promise<{ id: string; horodatage: string; details: string }[]>((resolve) => {
     const open = indexedDB.open('kolvar_com_kolvar_bativa', 1);
     open.onsuccess = () => {

@@ -1,0 +1,184 @@
+// What the owner-side end-to-end tests share: one bativa-web per test file with its own
+// profile folders, fresh browser pages, the setup assistant, reading and writing the
+// page's database, and waits for page state (never a single read right after an action).
+import assert from 'node:assert/strict';
+import { pbkdf2Sync } from 'node:crypto';
+import { mkdirSync } from 'node:fs';
+import { join } from 'node:path';
+import { after, before } from 'node:test';
+import type { BrowserContext, Page } from 'playwright-core';
+import { launchBrowser, startWebHost, temporaryFolder, type WebHost } from './harness';
+
+declare const BATIVA_BUILD: string;
+
+export const DESKTOP = { width: 1280, height: 800 };
+export const PHONE = { width: 390, height: 844 };
+export type Viewport = { width: number; height: number };
+
+export const captures = join(BATIVA_BUILD, 'e2e-captures');
+export const DATABASE = 'kolvar_com_kolvar_bativa';
+
+export interface FreshPage { page: Page; context: BrowserContext; errors: string[] }
+
+export interface HostedFile {
+  host: () => WebHost;                 // the running bativa-web (after `before`)
+  profile: () => string;               // its USERPROFILE (Documents lands in there)
+  freshPage: (viewport: Viewport) => Promise<FreshPage>;
+}
+
+// Registers the file's hooks: one bativa-web with temporary USERPROFILE and
+// LOCALAPPDATA before the tests, every browser closed and the folders removed after.
+export function hostForThisFile(prefix: string, env: Record<string, string> = {}): HostedFile {
+  const folders = temporaryFolder(prefix);
+  const browsers: { close: () => Promise<void> }[] = [];
+  let host: WebHost | undefined;
+  before(async () => {
+    mkdirSync(captures, { recursive: true });
+    host = await startWebHost({
+      USERPROFILE: join(folders.path, 'profil'), LOCALAPPDATA: join(folders.path, 'local'), ...env,
+    });
+  });
+  after(async () => {
+    for (const browser of browsers) await browser.close();
+    await host?.stop();
+    folders.remove();
+  });
+  return {
+    host: () => {
+      if (!host) throw new Error('bativa-web is not started');
+      return host;
+    },
+    profile: () => join(folders.path, 'profil'),
+    freshPage: async (viewport) => {
+      const browser = await launchBrowser();
+      browsers.push(browser);
+      const page = browser.context.pages()[0] ?? await browser.context.newPage();
+      await page.setViewportSize(viewport);
+      const errors: string[] = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      return { page, context: browser.context, errors };
+    },
+  };
+}
+
+export const isPhone = (page: Page) => (page.viewportSize()?.width ?? 0) < 640;
+export const button = (page: Page, name: string) => page.getByRole('button', { name, exact: true });
+export const text = async (page: Page, selector: string) =>
+  ((await page.locator(selector).first().textContent()) ?? '').trim();
+export const texts = async (page: Page, selector: string) =>
+  (await page.locator(selector).allTextContents()).map((t) => t.trim());
+
+export async function capture(page: Page, name: string, fullPage = false): Promise<void> {
+  if (fullPage) await page.evaluate(() => window.scrollTo(0, 0));
+  await page.screenshot({ path: join(captures, `${name}.png`), fullPage });
+}
+
+// Waits until an element matching `selector` shows exactly `expected` (trimmed).
+export async function waitForText(page: Page, selector: string, expected: string): Promise<void> {
+  await page.waitForFunction(
+    ([s, t]) => Array.from(document.querySelectorAll(s as string)).some((e) => e.textContent?.trim() === t),
+    [selector, expected],
+  );
+}
+
+// Reads `read` again until it deep-equals `expected` (5 s), then asserts on the last
+// value, so a failure still shows the difference.
+export async function eventually<T>(read: () => Promise<T>, expected: T, timeoutMs = 5000): Promise<void> {
+  const end = Date.now() + timeoutMs;
+  let last = await read();
+  while (!isDeepEqual(last, expected) && Date.now() < end) {
+    await new Promise((resolve) => setTimeout(resolve, 50));
+    last = await read();
+  }
+  assert.deepEqual(last, expected);
+}
+
+function isDeepEqual(a: unknown, b: unknown): boolean {
+  try {
+    assert.deepEqual(a, b);
+    return true;
+  } catch {
+    return false;
+  }
+}
+
+// A preference-store value read as JSON ({} when absent).
+export async function storedJson(page: Page, key: string): Promise<Record<string, unknown>> {
+  return JSON.parse(await page.evaluate((k) => localStorage.getItem(k) ?? '{}', key)) as Record<string, unknown>;
+}
+
+export async function storedText(page: Page, key: string): Promise<string | null> {
+  return page.evaluate((k) => localStorage.getItem(k), key);
+}
+
+// A fresh installation: the setup assistant's first step with an owner and a PIN,
+// then the dashboard; with `samples`, the fifteen sample records too.
+export async function setUp(
+  page: Page, url: string, { identifiant = 'Chef', pin = '123456', samples = false } = {},
+): Promise<void> {
+  await page.goto(url);
+  await page.getByLabel('Identifiant du Propriétaire *').fill(identifiant);
+  await page.getByLabel('Code PIN personnel (6 chiffres) *').fill(pin);
+  await button(page, 'Créer le compte et démarrer').click();
+  await page.locator('.tableau-de-bord').waitFor();
+  if (!samples) return;
+  await button(page, 'Charger des exemples (5 modules)').click();
+  await button(page, 'Charger des exemples (5 modules)').waitFor({ state: 'detached' });
+}
+
+// Every row of a table of the page's database.
+export async function rows<T>(page: Page, table: string): Promise<T[]> {
+  return page.evaluate(([database, name]) => new Promise<T[]>((resolve, reject) => {
+    const open = indexedDB.open(database as string, 1);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const read = open.result.transaction(name as string).objectStore(name as string).getAll();
+      read.onsuccess = () => { open.result.close(); resolve(read.result as T[]); };
+      read.onerror = () => { open.result.close(); reject(read.error); };
+    };
+  }), [DATABASE, table] as const);
+}
+
+// Writes rows into a table of the page's database, as the store keeps them.
+export async function putRows(page: Page, table: string, values: unknown[]): Promise<void> {
+  await page.evaluate(([database, name, list]) => new Promise<void>((resolve, reject) => {
+    const open = indexedDB.open(database as string, 1);
+    open.onerror = () => reject(open.error);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(name as string, 'readwrite');
+      for (const value of list as unknown[]) tx.objectStore(name as string).put(value);
+      tx.oncomplete = () => { open.result.close(); resolve(); };
+      tx.onerror = () => reject(tx.error);
+    };
+  }), [DATABASE, table, values] as const);
+}
+
+interface JournalRow { horodatage: string; action: string; cible: string; details: string }
+
+// The journal as "ACTION cible details" lines, oldest first.
+export async function journal(page: Page): Promise<string[]> {
+  const entries = await rows<JournalRow>(page, 'journal');
+  return entries.sort((a, b) => a.horodatage.localeCompare(b.horodatage))
+    .map((e) => `${e.action} ${e.cible} ${e.details}`);
+}
+
+// An account row as the store keeps it, its PIN (and password) hashed like the page does.
+export function account(
+  id: string, identifiant: string, role: string, pin: string,
+  { nomComplet = identifiant, actif = true, premierAcces = false } = {},
+) {
+  const sel = id.replace(/[^0-9a-f]/g, '').padEnd(32, '0').slice(0, 32);
+  const hash = pbkdf2Sync(pin, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
+  return {
+    id, identifiant, nom_affiche: identifiant, nom_complet: nomComplet, role, sel_hex: sel, pin_hash_hex: hash,
+    mot_de_passe_hash_hex: hash, actif, premier_acces: premierAcces, telephone_whatsapp: '+242 06 000 00 00',
+    cree_le: '2030-01-01T00:00:00.000Z',
+  };
+}
+
+// Types into an input key by key, as a person does.
+export async function typeInto(page: Page, label: string, value: string): Promise<void> {
+  const input = page.getByLabel(label, { exact: true });
+  await input.fill('');
+  await input.pressSequentially(value);
+}
