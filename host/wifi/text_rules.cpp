@@ -56,6 +56,29 @@ std::string lower_identifiant(std::string_view text) {
     return lowered;
 }
 
+std::optional<std::array<int, 4>> parse_ipv4(std::string_view text) {
+    std::array<int, 4> parts{};
+    std::size_t index = 0;
+    std::size_t digits = 0;
+    int value = 0;
+    for (const char c : text) {
+        if (c == '.') {
+            if (digits == 0 || index == 3) return std::nullopt;
+            parts[index++] = value;
+            digits = 0;
+            value = 0;
+            continue;
+        }
+        if (c < '0' || c > '9' || digits == 3) return std::nullopt;
+        value = value * 10 + (c - '0');
+        ++digits;
+        if (value > 255) return std::nullopt;
+    }
+    if (digits == 0 || index != 3) return std::nullopt;
+    parts[3] = value;
+    return parts;
+}
+
 std::string trim_text(std::string_view text) { return core::trim_js(text); }
 
 std::string first_characters(std::string_view text, std::size_t count) {

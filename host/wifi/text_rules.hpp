@@ -1,8 +1,9 @@
 #pragma once
 // Small readings of texts and JSON values shared by the routes: identifiant case
-// folding, trimming, character counts, constant-time comparison, and the loose
-// typing rules of the server (a number counts only as a non-negative integer, a flag
-// only as the literal true).
+// folding, IPv4 addresses, trimming, character counts, constant-time comparison, and
+// the loose typing rules of the server (a number counts only as a non-negative
+// integer, a flag only as the literal true).
+#include <array>
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -19,6 +20,10 @@ using Json = nlohmann::json;
 // a locale: "É" → "é", "Ö" → "ö", "İ" → "i" + U+0307, a final "Σ" → "ς". Invalid bytes
 // become U+FFFD.
 std::string lower_identifiant(std::string_view text);
+
+// Dotted decimal "a.b.c.d", each part 0..255 written with one to three digits and no
+// sign → its four numbers; nothing for any other text.
+std::optional<std::array<int, 4>> parse_ipv4(std::string_view text);
 
 // The text without the white space at both ends (the characters JavaScript's trim removes).
 std::string trim_text(std::string_view text);

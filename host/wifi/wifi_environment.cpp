@@ -1,38 +1,14 @@
 #include "wifi/wifi_environment.hpp"
 
-#include <array>
 #include <chrono>
 #include <cstdlib>
 
 #include "wifi/net_socket.hpp"
 #include "wifi/system_sources.hpp"
+#include "wifi/text_rules.hpp"
 
 namespace bativa::wifi {
 namespace {
-
-// Dotted decimal "a.b.c.d", each part 0..255 without a sign → its four bytes.
-std::optional<std::array<int, 4>> ipv4_parts(std::string_view text) {
-    std::array<int, 4> parts{};
-    std::size_t index = 0;
-    std::size_t digits = 0;
-    int value = 0;
-    for (const char c : text) {
-        if (c == '.') {
-            if (digits == 0 || index == 3) return std::nullopt;
-            parts[index++] = value;
-            digits = 0;
-            value = 0;
-            continue;
-        }
-        if (c < '0' || c > '9' || digits == 3) return std::nullopt;
-        value = value * 10 + (c - '0');
-        ++digits;
-        if (value > 255) return std::nullopt;
-    }
-    if (digits == 0 || index != 3) return std::nullopt;
-    parts[3] = value;
-    return parts;
-}
 
 std::uint64_t system_now_ms() {
     const auto since_epoch = std::chrono::system_clock::now().time_since_epoch();
@@ -59,7 +35,7 @@ std::vector<ProbeTarget> parse_probe_targets(std::string_view text) {
         if (colon == std::string_view::npos) continue;
         const std::string_view host = entry.substr(0, colon);
         const std::string_view port_text = entry.substr(colon + 1);
-        if (!ipv4_parts(host) || port_text.empty() || port_text.size() > 5) continue;
+        if (!parse_ipv4(host) || port_text.empty() || port_text.size() > 5) continue;
         unsigned port = 0;
         bool digits_only = true;
         for (const char c : port_text) {
@@ -73,7 +49,7 @@ std::vector<ProbeTarget> parse_probe_targets(std::string_view text) {
 }
 
 bool is_announceable_address(std::string_view address) {
-    const auto parts = ipv4_parts(address);
+    const auto parts = parse_ipv4(address);
     if (!parts) return false;
     const auto& p = *parts;
     if (p[0] == 0 && p[1] == 0 && p[2] == 0 && p[3] == 0) return false;
