@@ -1,6 +1,7 @@
 #include "wifi/collaborator_access.hpp"
 
 #include <array>
+#include <limits>
 
 #include "crypto/hex.hpp"
 #include "wifi/state_file.hpp"
@@ -8,7 +9,6 @@
 namespace bativa::wifi {
 namespace {
 
-constexpr std::string_view kDefaultRole = "operateur";
 constexpr std::string_view kDefaultDeviceLabel = "Appareil collaborateur";
 constexpr std::string_view kDefaultStructureName = "Mon Entreprise";
 
@@ -18,10 +18,14 @@ bool same_text_at(const Json& a, const char* key_a, const Json& b, const char* k
     return first != nullptr && second != nullptr && *first == *second;
 }
 
+// Time since the session's last activity. A clock set back behind it by at most the
+// idle limit counts as no time at all; set back further, as more than the limit (a
+// clock moved back never lengthens a session).
 std::uint64_t inactivity_ms(const Json& session, std::uint64_t now_ms) {
     const auto last = non_negative_integer_at(session, "derniere_activite_ms");
     if (!last) return now_ms;
-    return *last > now_ms ? 0 : now_ms - *last;
+    if (*last <= now_ms) return now_ms - *last;
+    return *last - now_ms > kSessionIdleMs ? std::numeric_limits<std::uint64_t>::max() : 0;
 }
 
 // Index of the first account whose `id` is the text `id`.
@@ -45,6 +49,12 @@ Json body_object(const Request& request) {
     auto parsed = parse_body(request.body);
     if (!parsed || !parsed->is_object()) return Json::object();
     return std::move(*parsed);
+}
+
+std::string effective_role(const Json& account) {
+    const std::string* role = text_at(account, "role");
+    if (role != nullptr && (*role == "proprietaire" || *role == "gestionnaire" || *role == "operateur")) return *role;
+    return "lecteur";
 }
 
 Json public_view(const Json& account) {
@@ -119,14 +129,17 @@ SessionCheck check_session(ServerData& data, std::string_view token, std::uint64
     return {found, data.comptes[*account], {}};
 }
 
-void revoke_token(ServerData& data, std::string_view token) {
-    if (token.empty()) return;
+bool revoke_token(ServerData& data, std::string_view token) {
+    if (token.empty()) return false;
+    bool revoked = false;
     for (Json& session : data.sessions) {
         const std::string* candidate = text_at(session, "token");
         if (candidate != nullptr && !candidate->empty() && constant_time_equal(*candidate, token)) {
+            revoked = revoked || !is_true_at(session, "revoquee");
             session["revoquee"] = true;
         }
     }
+    return revoked;
 }
 
 Response route_info(ServerContext& context) {
@@ -142,9 +155,16 @@ Response route_info(ServerContext& context) {
 Response route_salt(ServerContext& context, const Request& request) {
     const std::string name = lower_identifiant(trim_text(query_parameter(request.query, "identifiant")));
     std::lock_guard lock(context.mutex);
-    const ServerData& data = context.data;
+    ServerData& data = context.data;
+    const std::uint64_t now_ms = context.now_ms();
+    if (const auto wait = data.throttle.lookup_wait_ms(request.client_address, now_ms)) {
+        return error_response(429, too_many_attempts_message(wait));
+    }
     const auto index = find_account_by_name(data.comptes, name);
-    if (!index) return error_response(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+    if (!index) {
+        data.throttle.record_failed_lookup(request.client_address, now_ms);
+        return error_response(404, "Identifiant collaborateur introuvable sur l'appareil maître.");
+    }
     const Json& account = data.comptes[*index];
     if (!is_true_at(account, "actif")) return error_response(403, "Ce compte a été révoqué par le Propriétaire.");
     return json_response(200, Json{{"ok", true},
@@ -153,13 +173,10 @@ Response route_salt(ServerContext& context, const Request& request) {
                                    {"premier_acces", is_true_at(account, "premier_acces")}});
 }
 
-Response route_rejoindre(ServerContext& context, const Request& request) {
-    const Json body = body_object(request);
-    const std::string code = trim_text(text_or(body, "code", ""));
-    std::lock_guard lock(context.mutex);
-    ServerData& data = context.data;
-    const std::uint64_t now_ms = context.now_ms();
+namespace {
 
+// Joining with `code` at `now_ms` (under the lock).
+Response join_by_invitation(ServerData& data, const std::string& code, std::uint64_t now_ms) {
     Json* invitation = nullptr;
     if (data.invitations.is_array()) {
         for (Json& candidate : data.invitations) {
@@ -204,10 +221,26 @@ Response route_rejoindre(ServerContext& context, const Request& request) {
     return json_response(200, Json{{"ok", true},
                                    {"identifiant", text_or(*account, "identifiant", "")},
                                    {"nom_complet", text_or(*account, "nom_complet", "")},
-                                   {"role", text_or(*account, "role", kDefaultRole)},
+                                   {"role", effective_role(*account)},
                                    {"premier_acces", is_true_at(*account, "premier_acces")},
                                    {"a_mot_de_passe", has_password(*account)},
                                    {"sel_hex", text_or(*account, "sel_hex", "")}});
+}
+
+}  // namespace
+
+Response route_rejoindre(ServerContext& context, const Request& request) {
+    const Json body = body_object(request);
+    const std::string code = trim_text(text_or(body, "code", ""));
+    std::lock_guard lock(context.mutex);
+    ServerData& data = context.data;
+    const std::uint64_t now_ms = context.now_ms();
+    if (const auto wait = data.throttle.lookup_wait_ms(request.client_address, now_ms)) {
+        return error_response(429, too_many_attempts_message(wait));
+    }
+    Response response = join_by_invitation(data, code, now_ms);
+    if (response.status != 200) data.throttle.record_failed_lookup(request.client_address, now_ms);
+    return response;
 }
 
 Response route_login(ServerContext& context, const Request& request) {
@@ -225,18 +258,32 @@ Response route_login(ServerContext& context, const Request& request) {
 
     std::lock_guard lock(context.mutex);
     ServerData& data = context.data;
+    const std::string& address = request.client_address;
+    const std::uint64_t now_ms = context.now_ms();
+    if (const auto wait = data.throttle.lookup_wait_ms(address, now_ms)) {
+        return error_response(429, too_many_attempts_message(wait));
+    }
     const auto index = find_account_by_name(data.comptes, name);
-    if (!index) return error_response(401, "Identifiant introuvable sur l'appareil maître.");
+    if (!index) {
+        data.throttle.record_failed_lookup(address, now_ms);
+        return error_response(401, "Identifiant introuvable sur l'appareil maître.");
+    }
     Json& account = data.comptes[*index];
     if (!is_true_at(account, "actif")) {
         return error_response(403, "Ce compte collaborateur a été révoqué par le Propriétaire.");
     }
+    if (const auto wait = data.throttle.sign_in_wait_ms(name, address, now_ms)) {
+        return error_response(429, too_many_attempts_message(wait));
+    }
     if (pin_hash.empty() || !constant_time_equal(pin_hash, text_or(account, "pin_hash_hex", ""))) {
+        data.throttle.record_sign_in_failure(name, address, now_ms);
         return error_response(401, "Code PIN incorrect.");
     }
     if (has_password(account) && !constant_time_equal(password_hash, *text_at(account, "mot_de_passe_hash_hex"))) {
+        data.throttle.record_sign_in_failure(name, address, now_ms);
         return error_response(401, "Mot de passe incorrect.");
     }
+    data.throttle.record_sign_in_success(name, address);
     const bool first_access = is_true_at(account, "premier_acces");
     if (first_access && (new_salt.empty() || new_pin_hash.empty() || new_password_hash.empty())) {
         return error_response(400,
@@ -261,12 +308,11 @@ Response route_login(ServerContext& context, const Request& request) {
             data.invitations_changed = true;
         }
     }
-    const std::uint64_t now_ms = context.now_ms();
     Json session = {{"token", *token},
                     {"compte_id", text_or(account, "id", "")},
                     {"identifiant", text_or(account, "identifiant", "")},
                     {"nom_complet", text_or(account, "nom_complet", "")},
-                    {"role", text_or(account, "role", kDefaultRole)},
+                    {"role", effective_role(account)},
                     {"device_label", device_label},
                     {"cree_le_ms", now_ms},
                     {"derniere_activite_ms", now_ms},
@@ -283,8 +329,8 @@ Response route_login(ServerContext& context, const Request& request) {
 
 Response route_logout(ServerContext& context, const Request& request) {
     std::lock_guard lock(context.mutex);
-    revoke_token(context.data, request.bearer_token);
-    save_state_file(context.data, *context.environment);
+    // A token that signs nothing out changes nothing, so nothing is written.
+    if (revoke_token(context.data, request.bearer_token)) save_state_file(context.data, *context.environment);
     return json_response(200, Json{{"ok", true}});
 }
 

@@ -28,7 +28,12 @@ Json public_view(const Json& account);
 // `lowered_name`; nothing when none does.
 std::optional<std::size_t> find_account_by_name(const Json& comptes, std::string_view lowered_name);
 
-// A session neither revoked, nor at or past `expire_le_ms`, nor idle more than 5 minutes.
+// The role an account acts with: its `role` when that is "proprietaire",
+// "gestionnaire" or "operateur"; "lecteur" for any other text and when it has none.
+std::string effective_role(const Json& account);
+
+// A session neither revoked, nor at or past `expire_le_ms`, nor idle more than 5 minutes
+// (a clock set back more than 5 minutes behind its last activity counts as idle).
 bool is_active_session(const Json& session, std::uint64_t now_ms);
 
 // The active sessions, in order, whole (tokens included).
@@ -48,11 +53,17 @@ struct SessionCheck {
 
 // Checks a bearer token at `now_ms`; a session found expired, idle or whose account was
 // deactivated is marked revoked; a session that passes has its activity refreshed.
+// The account copy is read at each check, so a role or activation changed by a snapshot
+// applies from the next request on.
 SessionCheck check_session(ServerData& data, std::string_view token, std::uint64_t now_ms);
 
-// Marks revoked every session whose token is the non-empty text `token`.
-void revoke_token(ServerData& data, std::string_view token);
+// Marks revoked every session whose token is the non-empty text `token`; true when a
+// session that was not revoked yet is revoked now.
+bool revoke_token(ServerData& data, std::string_view token);
 
+// The identification, joining and sign-in routes count failed lookups per client
+// address and wrong credentials per account name and address (SignInThrottle): past the
+// limits they answer 429 with the time to wait, without looking anything up.
 Response route_info(ServerContext& context);
 Response route_salt(ServerContext& context, const Request& request);
 Response route_rejoindre(ServerContext& context, const Request& request);

@@ -187,10 +187,10 @@ TEST_F(AccessRoutes, SignInCreatesSession) {
                                         {"expire_le_ms", testing::kStartMs + 86400000},
                                         {"revoquee", false}}));
 
-    // Another sign-in gets another token; an account without a role gets "operateur".
+    // Another sign-in gets another token; an account without a role acts as a reader.
     const std::string other = sign_in("ömer");
     EXPECT_NE(other, token);
-    EXPECT_EQ(data().sessions.back()["role"], "operateur");
+    EXPECT_EQ(data().sessions.back()["role"], "lecteur");
 }
 
 TEST_F(AccessRoutes, SignInWithoutRandomSourceChangesNothing) {
@@ -284,6 +284,26 @@ TEST_F(AccessRoutes, SessionIdleLimit) {
     env.advance(1);
     EXPECT_EQ(call("GET", "/api/wifi/snapshot", nullptr, token).body["erreur"],
               "Session révoquée par le Propriétaire.");
+}
+
+TEST_F(AccessRoutes, ClockSetBackNeverLengthensASession) {
+    struct Case {
+        std::uint64_t back_ms;
+        int status;
+    };
+    const Case cases[] = {{1, 200}, {300000, 200}, {300001, 401}, {86400000, 401}};
+    for (const Case& c : cases) {
+        const std::string token = sign_in("awa");
+        env.clock->store(env.now() - c.back_ms);
+        EXPECT_EQ(active_sessions(data().sessions, env.now()).size(), c.status == 200 ? 1u : 0u) << c.back_ms;
+        const ApiAnswer answer = call("GET", "/api/wifi/snapshot", nullptr, token);
+        EXPECT_EQ(answer.status, c.status) << c.back_ms;
+        if (c.status != 200) {
+            EXPECT_EQ(answer.body["erreur"], "Session expirée après 5 minutes d'inactivité.") << c.back_ms;
+        }
+        call("POST", "/api/wifi/logout", nullptr, token);
+        env.clock->store(testing::kStartMs);
+    }
 }
 
 TEST_F(AccessRoutes, SessionLifetimeLimit) {

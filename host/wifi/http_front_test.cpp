@@ -16,7 +16,7 @@ class HttpFront : public testing::ServerFixture {
 protected:
     // A POST of `body` to the sign-in route with a Content-Length header of `length`.
     std::string login_request(const std::string& length, const std::string& body) {
-        return "POST /api/wifi/login HTTP/1.1\r\nHost: x\r\nContent-Length: " + length + "\r\n\r\n" + body;
+        return "POST /api/wifi/login HTTP/1.1\r\nHost: 127.0.0.1\r\nContent-Length: " + length + "\r\n\r\n" + body;
     }
     // A sign-in body for "awa" with a wrong PIN, padded with spaces to `size` bytes.
     static std::string padded_login(std::size_t size) {
@@ -112,9 +112,9 @@ TEST_F(HttpFront, OversizedHeaderBlockGetsNoAnswer) {
 }
 
 TEST_F(HttpFront, BadRequestLineGetsNoAnswer) {
-    EXPECT_EQ(round_trip(port, "GET\r\nHost: x\r\n\r\n"), "");
+    EXPECT_EQ(round_trip(port, "GET\r\nHost: 127.0.0.1\r\n\r\n"), "");
     EXPECT_EQ(round_trip(port, "\r\n\r\n"), "");
-    EXPECT_EQ(round_trip(port, "GET / HTTP/1.1\r\nHost: x\r\n"), "");  // closed before the blank line
+    EXPECT_EQ(round_trip(port, "GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n"), "");  // closed before the blank line
 }
 
 TEST_F(HttpFront, SilentClientIsDroppedAfterTheTimeout) {
@@ -129,12 +129,74 @@ TEST_F(HttpFront, ContentLengthOfLettersMeansNoBody) {
               "Identifiant introuvable sur l'appareil maître.");
 }
 
-TEST_F(HttpFront, BodyIsCutAtFourMebibytes) {
+TEST_F(HttpFront, MutationBodyIsCutAtFourMebibytes) {
+    const std::string token = sign_in("gestion");
     // Exactly 4 MiB of valid JSON, then bytes that would spoil it if they were read.
-    const std::string request = login_request("10000000", padded_login(4194304) + "}}}}garbage");
+    std::string body = Json{{"type", "upsert"}, {"table", "chantiers_maconnerie"}, {"op_uuid", "big"},
+                            {"record", {{"id", "r-big"}}}}
+                           .dump();
+    body.resize(4194304, ' ');
+    const std::string request = "POST /api/wifi/mutate HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer " + token +
+                                "\r\nContent-Length: 10000000\r\n\r\n" + body + "}}}}garbage";
     const auto answer = split_answer(round_trip(port, request));
+    EXPECT_EQ(answer.status, 200);
+    EXPECT_EQ(answer.json()["record"]["id"], "r-big");
+}
+
+TEST_F(HttpFront, BodiesOverSixtyFourKibibytesNeedASignedInMutation) {
+    // 1 MiB of a wrong PIN: refused before the body is parsed, so no failure is counted.
+    for (int i = 0; i < 6; ++i) {
+        const auto answer = split_answer(round_trip(port, login_request("1048576", padded_login(1048576))));
+        EXPECT_EQ(answer.head.substr(0, answer.head.find("\r\n")), "HTTP/1.1 413 Payload Too Large");
+        EXPECT_EQ(answer.json(), (Json{{"ok", false}, {"erreur", "Requête trop volumineuse."}}));
+    }
+    EXPECT_FALSE(sign_in("awa").empty());
+    EXPECT_EQ(split_answer(round_trip(port, login_request("65536", padded_login(65536)))).status, 401);
+    EXPECT_EQ(split_answer(round_trip(port, "POST /api/wifi/rejoindre HTTP/1.1\r\nContent-Length: 65537\r\n\r\n"))
+                  .status,
+              413);
+    EXPECT_EQ(split_answer(round_trip(port, "GET / HTTP/1.1\r\nContent-Length: 100000\r\n\r\n")).status, 413);
+}
+
+TEST_F(HttpFront, MutationWithoutSessionIsRefusedBeforeItsBody) {
+    // 4 MiB announced, none sent, the connection kept open: the answer does not wait for
+    // the body (whose reading would last the 5-second time-out).
+    const int fd = testing::connect_loopback(port);
+    ASSERT_GE(fd, 0);
+    testing::send_all(fd, "POST /api/wifi/mutate HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer inconnu\r\n"
+                          "Content-Length: 4194304\r\n\r\n");
+    const auto answer = split_answer(testing::read_all(fd, 4000));
+    ::close(fd);
     EXPECT_EQ(answer.status, 401);
-    EXPECT_EQ(answer.json()["erreur"], "Code PIN incorrect.");
+    EXPECT_EQ(answer.json()["erreur"], "Session inconnue ou expirée.");
+}
+
+TEST_F(HttpFront, TrickledHeaderIsClosedAfterTenSeconds) {
+    // One byte a second, each within the 5-second read time-out: only the 10 seconds
+    // given to the whole request end it, long before the 30 bytes are all sent.
+    const std::string request = "GET / HTTP/1.1\r\nX-Lent: " + std::string(30, 'a');
+    const int fd = testing::connect_loopback(port);
+    ASSERT_GE(fd, 0);
+    const auto start = std::chrono::steady_clock::now();
+    std::size_t sent = 0;
+    std::string received = "<open>";
+    while (sent < request.size()) {
+        if (!testing::send_all(fd, request.substr(sent, 1))) {
+            received = "";  // already reset by the server
+            break;
+        }
+        ++sent;
+        pollfd watched{fd, POLLIN, 0};
+        if (::poll(&watched, 1, 1000) > 0) {
+            received = testing::read_all(fd, 1000);
+            break;
+        }
+    }
+    const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
+    ::close(fd);
+    EXPECT_EQ(received, "");  // closed without an answer
+    EXPECT_LT(sent, request.size());
+    EXPECT_GE(seconds, 9.5);
 }
 
 TEST_F(HttpFront, ShortBodyIsHandledAfterTheTimeout) {

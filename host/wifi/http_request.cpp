@@ -107,6 +107,8 @@ std::optional<RequestHead> parse_request_head(std::string_view header_block) {
         } else if (name == "content-length") {
             head.content_length = parse_content_length(value);
             has_length = true;
+        } else if (name == "host") {
+            head.host = value;
         }
     }
     if (first_line) return std::nullopt;
@@ -114,7 +116,7 @@ std::optional<RequestHead> parse_request_head(std::string_view header_block) {
     return head;
 }
 
-std::optional<Request> read_request(ByteSource& source) {
+std::optional<PendingRequest> read_request_head(ByteSource& source) {
     std::string buffer;
     buffer.reserve(kReadChunk);
     char chunk[kReadChunk];
@@ -135,16 +137,20 @@ std::optional<Request> read_request(ByteSource& source) {
     }
     auto head = parse_request_head(std::string_view(buffer).substr(0, head_end));
     if (!head) return std::nullopt;
-
-    Request request;
-    request.method = std::move(head->method);
-    request.path = std::move(head->path);
-    request.query = std::move(head->query);
-    request.bearer_token = std::move(head->bearer_token);
     const auto wanted = static_cast<std::size_t>(head->content_length);
-    request.body = buffer.substr(head_end, std::min(wanted, buffer.size() - head_end));
-    buffer.clear();
-    buffer.shrink_to_fit();
+    std::string body = buffer.substr(head_end, std::min(wanted, buffer.size() - head_end));
+    return PendingRequest{std::move(*head), std::move(body)};
+}
+
+Request read_request_body(ByteSource& source, PendingRequest pending) {
+    Request request;
+    request.method = std::move(pending.head.method);
+    request.path = std::move(pending.head.path);
+    request.query = std::move(pending.head.query);
+    request.bearer_token = std::move(pending.head.bearer_token);
+    request.body = std::move(pending.body);
+    const auto wanted = static_cast<std::size_t>(pending.head.content_length);
+    char chunk[kReadChunk];
     while (request.body.size() < wanted) {
         const std::size_t ask = std::min(sizeof chunk, wanted - request.body.size());
         const long n = source.read(chunk, ask);
@@ -152,6 +158,12 @@ std::optional<Request> read_request(ByteSource& source) {
         request.body.append(chunk, static_cast<std::size_t>(n));
     }
     return request;
+}
+
+std::optional<Request> read_request(ByteSource& source) {
+    auto pending = read_request_head(source);
+    if (!pending) return std::nullopt;
+    return read_request_body(source, std::move(*pending));
 }
 
 std::string query_parameter(std::string_view query, std::string_view key) {

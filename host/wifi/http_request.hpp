@@ -1,8 +1,9 @@
 #pragma once
 // Reading one HTTP/1.1 request from a connection: the header block (up to the blank
-// line, 65535 bytes at most before it), the request line, the decoded path, the two
-// headers that matter (the bearer token and the body length) and the body (at most
-// the announced length, at most 4 MiB).
+// line, 65535 bytes at most before it), the request line, the decoded path, the three
+// headers that matter (the bearer token, the body length and the host) and the body
+// (at most the announced length, at most 4 MiB). The head and the body are read in two
+// steps, so that a request can be refused before its body is read.
 #include <cstddef>
 #include <cstdint>
 #include <optional>
@@ -14,6 +15,8 @@ namespace bativa::wifi {
 inline constexpr std::size_t kReadChunk = 4096;
 inline constexpr std::size_t kHeaderBlockLimit = 65535;
 inline constexpr std::uint64_t kBodyLimit = 4194304;
+// The largest body of any request but a signed-in mutation.
+inline constexpr std::uint64_t kBodyLimitBeforeSignIn = 65536;
 
 // A request as the routes see it.
 struct Request {
@@ -22,15 +25,24 @@ struct Request {
     std::string query;         // the target after its first "?", raw ("" when none)
     std::string bearer_token;  // "" when there is none
     std::string body;          // at most kBodyLimit bytes
+    std::string client_address;  // the peer's IPv4 address ("" when unknown)
 };
 
-// The request line and headers of a header block.
+// The request line and headers of a header block (when a header comes several times,
+// the last one counts).
 struct RequestHead {
     std::string method;
     std::string path;
     std::string query;
     std::string bearer_token;
     std::uint64_t content_length = 0;  // 0..kBodyLimit
+    std::optional<std::string> host;   // the Host header's value, when there is one
+};
+
+// A request whose head has been read, with the body bytes that came with it.
+struct PendingRequest {
+    RequestHead head;
+    std::string body;  // at most head.content_length bytes so far
 };
 
 // Where request bytes come from: a connection, or memory in tests and fuzzing.
@@ -41,10 +53,17 @@ public:
     virtual long read(char* buffer, std::size_t size) = 0;
 };
 
-// Reads one request in chunks of kReadChunk bytes. Nothing (no answer is due) when
-// the stream ends, fails or times out before the blank line, when more than
+// Reads the head of one request in chunks of kReadChunk bytes. Nothing (no answer is
+// due) when the stream ends, fails or times out before the blank line, when more than
 // kHeaderBlockLimit bytes came without it, or when the request line lacks a method
-// or a target. A body cut short by the end of the stream or a failure is kept as it is.
+// or a target.
+std::optional<PendingRequest> read_request_head(ByteSource& source);
+
+// Reads the rest of the announced body; a body cut short by the end of the stream or a
+// failure is kept as it is.
+Request read_request_body(ByteSource& source, PendingRequest pending);
+
+// Both steps at once.
 std::optional<Request> read_request(ByteSource& source);
 
 // The header block (request line, headers, blank line) → its parts; nothing when the

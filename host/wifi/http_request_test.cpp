@@ -55,7 +55,7 @@ TEST(HttpRequest, RequestLineAndTarget) {
         {"", false, "", "", ""},
     };
     for (const Case& c : cases) {
-        const auto head = parse_request_head(c.line + "\r\nHost: x\r\n\r\n");
+        const auto head = parse_request_head(c.line + "\r\nHost: 127.0.0.1\r\n\r\n");
         ASSERT_EQ(head.has_value(), c.answered) << c.line;
         if (!head) continue;
         EXPECT_EQ(head->method, c.method) << c.line;
@@ -121,6 +121,35 @@ TEST(HttpRequest, ContentLength) {
     EXPECT_EQ(head->content_length, 7u);
 }
 
+TEST(HttpRequest, HostHeader) {
+    struct Case {
+        std::string headers;
+        std::optional<std::string> host;
+    };
+    const Case cases[] = {
+        {"", std::nullopt},
+        {"Host: 192.168.1.20:47820\r\n", "192.168.1.20:47820"},
+        {"HOST:   evil.example  \r\n", "evil.example"},
+        {"Host:\r\n", ""},
+        {"Host: 127.0.0.1\r\nHost: evil.example\r\n", "evil.example"},
+        {"X-Forwarded-Host: evil.example\r\n", std::nullopt},
+    };
+    for (const Case& c : cases) {
+        const auto head = parse_request_head("GET / HTTP/1.1\r\n" + c.headers + "\r\n");
+        ASSERT_TRUE(head.has_value());
+        EXPECT_EQ(head->host, c.host) << c.headers;
+    }
+}
+
+TEST(HttpRequest, HeadIsReadBeforeTheBody) {
+    MemorySource source("POST /x HTTP/1.1\r\nContent-Length: 11\r\n\r\nhello world", 20);
+    auto pending = read_request_head(source);
+    ASSERT_TRUE(pending.has_value());
+    EXPECT_EQ(pending->head.content_length, 11u);
+    EXPECT_EQ(source.consumed(), 40u);  // the head alone, in two chunks
+    EXPECT_EQ(read_request_body(source, std::move(*pending)).body, "hello world");
+}
+
 TEST(HttpRequest, ReadsBodyUpToTheAnnouncedLength) {
     struct Case {
         std::string bytes;
@@ -158,7 +187,7 @@ TEST(HttpRequest, HeaderBlockLimit) {
     EXPECT_FALSE(read_request(endless).has_value());
     EXPECT_LT(endless.consumed(), 70000u);
     // The stream ends or fails before the blank line: no request.
-    MemorySource cut("GET / HTTP/1.1\r\nHost: x\r\n");
+    MemorySource cut("GET / HTTP/1.1\r\nHost: 127.0.0.1\r\n");
     EXPECT_FALSE(read_request(cut).has_value());
     MemorySource failed("GET / HTTP/1.1\r\n", 4096, true);
     EXPECT_FALSE(read_request(failed).has_value());

@@ -29,7 +29,8 @@ struct Response {
 };
 
 // 200 "OK", 204 "No Content", 400 "Bad Request", 401 "Unauthorized", 403 "Forbidden",
-// 404 "Not Found", 405 "Method Not Allowed", 409 "Conflict"; any other "Internal Server Error".
+// 404 "Not Found", 405 "Method Not Allowed", 409 "Conflict", 413 "Payload Too Large",
+// 429 "Too Many Requests"; any other "Internal Server Error".
 std::string_view reason_phrase(int status);
 
 // "HTTP/1.1 <status> <reason>", Content-Type, Content-Length, "Cache-Control: no-store",

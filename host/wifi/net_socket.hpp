@@ -34,6 +34,9 @@ public:
     // failure to set them is ignored.
     void use_blocking_with_timeouts(int seconds);
 
+    // Changes the read time-out alone (1..3600000 milliseconds).
+    void set_read_timeout_ms(int milliseconds);
+
     // Reads at most `size` bytes: the count read (> 0), 0 at the end of the stream,
     // -1 on a failure or a time-out.
     long read(char* buffer, std::size_t size);
@@ -57,6 +60,7 @@ enum class AcceptStatus { accepted, nothing_waiting, failed };
 struct AcceptResult {
     AcceptStatus status = AcceptStatus::failed;
     Connection connection;
+    std::string peer_address;  // the client's IPv4 address in dotted decimal ("" when unknown)
 };
 
 // A listening TCP socket on 0.0.0.0; closed when destroyed.

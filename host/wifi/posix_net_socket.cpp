@@ -60,6 +60,10 @@ void Connection::use_blocking_with_timeouts(int seconds) {
     set_timeout(fd, SO_SNDTIMEO, clamped * 1000);
 }
 
+void Connection::set_read_timeout_ms(int milliseconds) {
+    set_timeout(fd_of(m_handle), SO_RCVTIMEO, std::clamp(milliseconds, 1, 3600000));
+}
+
 long Connection::read(char* buffer, std::size_t size) {
     for (;;) {
         const ssize_t n = ::recv(fd_of(m_handle), buffer, size, 0);
@@ -188,10 +192,19 @@ bool Listener::set_non_blocking(std::string& error) {
 }
 
 AcceptResult Listener::accept() {
-    const int fd = ::accept4(fd_of(m_handle), nullptr, nullptr, SOCK_CLOEXEC);
-    if (fd >= 0) return {AcceptStatus::accepted, Connection(fd)};
-    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return {AcceptStatus::nothing_waiting, {}};
-    return {AcceptStatus::failed, {}};
+    sockaddr_in peer{};
+    socklen_t length = sizeof peer;
+    const int fd = ::accept4(fd_of(m_handle), reinterpret_cast<sockaddr*>(&peer), &length, SOCK_CLOEXEC);
+    if (fd >= 0) {
+        AcceptResult result{AcceptStatus::accepted, Connection(fd), {}};
+        char text[INET_ADDRSTRLEN] = {};
+        if (peer.sin_family == AF_INET && ::inet_ntop(AF_INET, &peer.sin_addr, text, sizeof text) != nullptr) {
+            result.peer_address = text;
+        }
+        return result;
+    }
+    if (errno == EAGAIN || errno == EWOULDBLOCK || errno == EINTR) return {AcceptStatus::nothing_waiting, {}, {}};
+    return {AcceptStatus::failed, {}, {}};
 }
 
 void Listener::wait_for_connection(int max_ms) {

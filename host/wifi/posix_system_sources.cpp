@@ -35,8 +35,11 @@ bool secure_random_bytes(std::span<std::uint8_t> out) {
 }
 
 bool write_private_file(const std::filesystem::path& file, std::string_view bytes) {
-    const std::filesystem::path temporary = file.string() + ".tmp";
-    const int fd = ::open(temporary.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
+    // A temporary file of its own beside the target (created new, owner-only, never
+    // through an existing name or link), so that two processes writing the same file
+    // never write into one temporary file; the rename replaces the target at once.
+    std::string temporary = file.string() + ".XXXXXX";
+    const int fd = ::mkostemp(temporary.data(), O_CLOEXEC);
     if (fd < 0) return false;
     bool written = ::fchmod(fd, 0600) == 0;
     std::size_t done = 0;

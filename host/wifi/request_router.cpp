@@ -1,8 +1,10 @@
 #include "wifi/request_router.hpp"
 
 #include <array>
+#include <chrono>
 
 #include "wifi/collaborator_access.hpp"
+#include "wifi/host_header.hpp"
 #include "wifi/shared_data.hpp"
 #include "wifi/static_serving.hpp"
 
@@ -27,13 +29,30 @@ const std::array<RouteRow, 7> kRoutes = {{
     {"POST", "/api/wifi/mutate", route_mutate},
 }};
 
+constexpr std::string_view kTooLargeMessage = "Requête trop volumineuse.";
+
+// The connection's bytes, read until the request's deadline: each read waits at most
+// the connection's time-out, and never past the deadline.
 class ConnectionSource : public ByteSource {
 public:
-    explicit ConnectionSource(net::Connection& connection) : m_connection(connection) {}
-    long read(char* buffer, std::size_t size) override { return m_connection.read(buffer, size); }
+    using Clock = std::chrono::steady_clock;
+    ConnectionSource(net::Connection& connection, Clock::time_point deadline)
+        : m_connection(connection), m_deadline(deadline) {}
+    long read(char* buffer, std::size_t size) override {
+        const auto left_ms =
+            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
+        if (left_ms <= 0) return -1;
+        if (left_ms < m_timeout_ms) {
+            m_timeout_ms = static_cast<int>(left_ms);
+            m_connection.set_read_timeout_ms(m_timeout_ms);
+        }
+        return m_connection.read(buffer, size);
+    }
 
 private:
     net::Connection& m_connection;
+    const Clock::time_point m_deadline;
+    int m_timeout_ms = kConnectionTimeoutSeconds * 1000;
 };
 
 // After the answer, what the client still sends is read and dropped for a short while
@@ -41,7 +60,30 @@ private:
 constexpr int kDrainMs = 1000;
 constexpr std::size_t kDrainBytes = 1 << 20;
 
+// A refusal of the front: the error body of the API on API paths, elsewhere the French
+// text with its character set named, so that a browser shows its accents.
+Response front_refusal(const RequestHead& head, int status, std::string_view message) {
+    const bool api = head.path.starts_with("/api/");
+    Response response = api ? error_response(status, message) : text_response(status, message);
+    if (!api) response.media_type = "text/plain; charset=utf-8";
+    response.head_only = head.method == "HEAD";
+    return response;
+}
+
 }  // namespace
+
+std::optional<Response> refuse_before_body(const RequestHead& head, ServerContext& context) {
+    if (head.host && !is_allowed_host(*head.host)) return front_refusal(head, 400, kRefusedHostMessage);
+    const bool mutation = head.method == "POST" && head.path == "/api/wifi/mutate";
+    if (!mutation) {
+        if (head.content_length > kBodyLimitBeforeSignIn) return front_refusal(head, 413, kTooLargeMessage);
+        return std::nullopt;
+    }
+    std::lock_guard lock(context.mutex);
+    const SessionCheck check = check_session(context.data, head.bearer_token, context.now_ms());
+    if (!check.index) return error_response(401, check.error);
+    return std::nullopt;
+}
 
 Response route_request(const Request& request, ServerContext& context) {
     for (const RouteRow& row : kRoutes) {
@@ -56,18 +98,28 @@ Response route_request(const Request& request, ServerContext& context) {
     return text_response(405, "Method Not Allowed");
 }
 
-void serve_connection(net::Connection connection, ServerContext& context) {
+std::optional<Response> serve_request(ByteSource& source, const std::string& client_address,
+                                      ServerContext& context) {
+    auto pending = read_request_head(source);
+    if (!pending) return std::nullopt;
+    if (auto refused = refuse_before_body(pending->head, context)) return refused;
+    Request request = read_request_body(source, std::move(*pending));
+    request.client_address = client_address;
+    return route_request(request, context);
+}
+
+void serve_connection(net::Connection connection, const std::string& client_address, ServerContext& context) {
     try {
+        const auto deadline = ConnectionSource::Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds);
         connection.use_blocking_with_timeouts(kConnectionTimeoutSeconds);
-        ConnectionSource source(connection);
-        const auto request = read_request(source);
-        if (!request) return;
-        const Response response = route_request(*request, context);
-        const std::string head = response_head(response);
+        ConnectionSource source(connection, deadline);
+        const auto response = serve_request(source, client_address, context);
+        if (!response) return;
+        const std::string head = response_head(*response);
         std::vector<std::string_view> parts;
-        parts.reserve(response.body.size() + 1);
+        parts.reserve(response->body.size() + 1);
         parts.push_back(head);
-        if (!response.head_only) parts.insert(parts.end(), response.body.begin(), response.body.end());
+        if (!response->head_only) parts.insert(parts.end(), response->body.begin(), response->body.end());
         (void)connection.write_all(parts);  // a client that stops reading is simply left
         connection.finish(kDrainMs, kDrainBytes);
     } catch (...) {

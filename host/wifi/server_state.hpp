@@ -12,6 +12,8 @@
 #include <vector>
 
 #include "embedded_asset.hpp"
+#include "wifi/connection_limits.hpp"
+#include "wifi/sign_in_throttle.hpp"
 #include "wifi/table_store.hpp"
 #include "wifi/text_rules.hpp"
 #include "wifi/wifi_environment.hpp"
@@ -38,6 +40,7 @@ struct ServerData {
     std::uint16_t port = kDefaultPort;
     bool comptes_changed = false;
     bool invitations_changed = false;
+    SignInThrottle throttle;
 };
 
 struct ServerContext {
@@ -49,6 +52,7 @@ struct ServerContext {
     std::mutex mutex;
     ServerData data;
     std::atomic<bool> running{false};
+    ConnectionLimits connections;  // its own lock, never held with `mutex`
     const host::AssetLookup assets;
     const std::shared_ptr<WifiEnvironment> environment;
 };

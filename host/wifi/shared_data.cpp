@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <limits>
 
+#include "catalogue/catalogue.hpp"
 #include "store/iso_time.hpp"
 #include "wifi/collaborator_access.hpp"
 #include "wifi/state_file.hpp"
@@ -32,21 +33,54 @@ void replay(TableStore& tables, const Json& mutation) {
     }
 }
 
-void revoke_sessions_without_active_account(ServerData& data) {
+// Revokes every session whose account is missing or not active, and gives the others
+// their account's current role.
+void follow_accounts_in_sessions(ServerData& data) {
     for (Json& session : data.sessions) {
         const std::string* compte_id = text_at(session, "compte_id");
-        bool active = false;
+        const Json* account = nullptr;
         if (compte_id != nullptr) {
-            for (const Json& account : data.comptes) {
-                const std::string* id = text_at(account, "id");
+            for (const Json& candidate : data.comptes) {
+                const std::string* id = text_at(candidate, "id");
                 if (id != nullptr && *id == *compte_id) {
-                    active = is_true_at(account, "actif");
+                    account = &candidate;
                     break;
                 }
             }
         }
-        if (!active) session["revoquee"] = true;
+        if (account == nullptr || !is_true_at(*account, "actif")) {
+            session["revoquee"] = true;
+        } else {
+            session["role"] = effective_role(*account);
+        }
     }
+}
+
+// While the server holds credentials the host has not pulled yet, it keeps its own
+// account list but still takes `actif` and `role` from the host's, and drops the
+// accounts the host no longer has: a revocation or a downgrade is neither delayed
+// nor undone by the next pull.
+void take_access_from(Json& kept, const Json& pushed) {
+    Json updated = Json::array();
+    for (Json& account : kept) {
+        const std::string* id = text_at(account, "id");
+        if (id == nullptr) continue;
+        const auto fresh = std::find_if(pushed.begin(), pushed.end(), [&](const Json& candidate) {
+            const std::string* candidate_id = text_at(candidate, "id");
+            return candidate_id != nullptr && *candidate_id == *id;
+        });
+        if (fresh == pushed.end()) continue;
+        for (const char* key : {"actif", "role"}) {
+            const auto value = fresh->find(key);
+            if (value != fresh->end()) {
+                account[key] = *value;
+            } else {
+                account.erase(key);
+            }
+        }
+        updated.push_back(std::move(account));
+    }
+    kept = std::move(updated);
 }
 
 void remember_op_uuid(ServerData& data, const std::string& op_uuid) { data.applied_op_uuids.push_back(op_uuid); }
@@ -160,9 +194,13 @@ void apply_snapshot(ServerData& data, PreparedSnapshot snapshot) {
     if (snapshot.app_version) data.app_version = std::move(*snapshot.app_version);
     if (snapshot.identifiant_paquet) data.identifiant_paquet = std::move(*snapshot.identifiant_paquet);
     if (snapshot.structure) data.structure = std::move(*snapshot.structure);
-    if (snapshot.comptes && !data.comptes_changed) {
-        data.comptes = std::move(*snapshot.comptes);
-        revoke_sessions_without_active_account(data);
+    if (snapshot.comptes) {
+        if (data.comptes_changed) {
+            take_access_from(data.comptes, *snapshot.comptes);
+        } else {
+            data.comptes = std::move(*snapshot.comptes);
+        }
+        follow_accounts_in_sessions(data);
     }
     if (snapshot.invitations && !data.invitations_changed) data.invitations = std::move(*snapshot.invitations);
     if (snapshot.tables) {
@@ -219,7 +257,7 @@ Response route_mutate(ServerContext& context, const Request& request) {
     const SessionCheck check = check_session(data, request.bearer_token, now_ms);
     if (!check.index) return error_response(401, check.error);
     const Json& session = data.sessions[*check.index];
-    const std::string role = text_or(session, "role", "lecteur");
+    const std::string role = effective_role(check.account);
     const std::string sender = text_or(session, "identifiant", "collab");
     const std::string type = text_or(body, "type", "");
     const std::string table = text_or(body, "table", "");
@@ -231,6 +269,9 @@ Response route_mutate(ServerContext& context, const Request& request) {
     }
     if (table.empty() || op_uuid.empty()) {
         return error_response(400, "Paramètres de mutation incomplets (table/op_uuid).");
+    }
+    if (core::module_by_table(table) == nullptr) {
+        return error_response(400, "Table non autorisée : seules les fiches des cinq registres peuvent être modifiées.");
     }
     const auto& applied = data.applied_op_uuids;
     if (std::find(applied.begin(), applied.end(), op_uuid) != applied.end()) {

@@ -34,8 +34,10 @@ PreparedSnapshot prepare_snapshot(Json snapshot);
 
 // Applies a snapshot to the state (under the lock): names and structure replaced,
 // accounts and invitations replaced unless the server changed them since the last
-// pull (sessions of missing or inactive accounts then revoked), tables replaced and
-// the queued changes replayed on them, tombstones replaced, revision + 1.
+// pull (then only the accounts' `actif` and `role` are taken, and accounts gone from
+// the snapshot dropped), sessions of missing or inactive accounts revoked and the
+// others given their account's role, tables replaced and the queued changes replayed
+// on them, tombstones replaced, revision + 1.
 void apply_snapshot(ServerData& data, PreparedSnapshot snapshot);
 
 // The pull result: the queue (then emptied), the accounts and invitations changed by
@@ -43,6 +45,8 @@ void apply_snapshot(ServerData& data, PreparedSnapshot snapshot);
 Json pull_mutations(ServerData& data, std::uint64_t now_ms);
 
 Response route_snapshot(ServerContext& context, const Request& request);
+// Changes one record of one of the five module tables of the catalogue, with the role
+// of the session's account as it stands at this request.
 Response route_mutate(ServerContext& context, const Request& request);
 
 }  // namespace bativa::wifi

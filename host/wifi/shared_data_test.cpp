@@ -22,6 +22,7 @@ protected:
         manager = sign_in("gestion");
         operator_token = sign_in("awa");
         reader = sign_in("lecteur1");
+        no_role = sign_in("ömer");
     }
 
     Json upsert(const std::string& op, Json record, Json extra = Json::object(), int* status = nullptr,
@@ -47,7 +48,11 @@ protected:
     std::string manager;
     std::string operator_token;
     std::string reader;
+    std::string no_role;  // an account without a role: it acts as a reader
 };
+
+constexpr const char* kTableRefused =
+    "Table non autorisée : seules les fiches des cinq registres peuvent être modifiées.";
 
 TEST_F(SharedData, SnapshotRoute) {
     const ApiAnswer answer = call("GET", "/api/wifi/snapshot", nullptr, reader);
@@ -82,6 +87,9 @@ TEST_F(SharedData, MutationRefusals) {
     const Case cases[] = {
         {"reader writes", &reader, {{"type", "upsert"}, {"table", kTable}, {"op_uuid", "a"}, {"record", {{"id", "x"}}}},
          403, "Rôle Lecteur : accès strictement en lecture seule."},
+        {"account without a role writes", &no_role,
+         {{"type", "upsert"}, {"table", kTable}, {"op_uuid", "a"}, {"record", {{"id", "x"}}}}, 403,
+         "Rôle Lecteur : accès strictement en lecture seule."},
         {"operator deletes", &operator_token, {{"type", "delete"}, {"table", kTable}, {"op_uuid", "a"}, {"id", "r1"}},
          403, "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire."},
         {"no table", &manager, {{"type", "upsert"}, {"op_uuid", "a"}, {"record", {{"id", "x"}}}}, 400,
@@ -102,8 +110,21 @@ TEST_F(SharedData, MutationRefusals) {
          "Identifiant à supprimer manquant."},
         {"no session", nullptr, {{"type", "upsert"}, {"table", kTable}, {"op_uuid", "a"}, {"record", {{"id", "x"}}}}, 401,
          "Jeton de session manquant."},
+        {"operator raises an account", &operator_token,
+         {{"type", "upsert"}, {"table", "comptes"}, {"op_uuid", "a"}, {"record", {{"id", "c-oper"}, {"role", "proprietaire"}}}},
+         400, kTableRefused},
+        {"manager deletes the journal", &manager, {{"type", "delete"}, {"table", "journal"}, {"op_uuid", "a"}, {"id", "j1"}},
+         400, kTableRefused},
+        {"settings", &manager, {{"type", "upsert"}, {"table", "parametres"}, {"op_uuid", "a"}, {"record", {{"id", "x"}}}},
+         400, kTableRefused},
+        {"meta", &manager, {{"type", "upsert"}, {"table", "meta"}, {"op_uuid", "a"}, {"record", {{"id", "x"}}}}, 400,
+         kTableRefused},
+        {"register name in capitals", &manager,
+         {{"type", "upsert"}, {"table", "CHANTIERS_MACONNERIE"}, {"op_uuid", "a"}, {"record", {{"id", "x"}}}}, 400,
+         kTableRefused},
     };
     const Json tables_before = data().tables.to_json();
+    const Json comptes_before = data().comptes;
     for (const Case& c : cases) {
         int status = 0;
         const Json answer = mutate(c.token != nullptr ? *c.token : std::string(), c.body, &status);
@@ -111,6 +132,7 @@ TEST_F(SharedData, MutationRefusals) {
         EXPECT_EQ(answer, (Json{{"ok", false}, {"erreur", c.message}})) << c.what;
     }
     EXPECT_EQ(data().tables.to_json(), tables_before);
+    EXPECT_EQ(data().comptes, comptes_before);
     EXPECT_TRUE(data().queue.empty());
     EXPECT_TRUE(data().applied_op_uuids.empty());
     EXPECT_EQ(data().revision, 2u);
@@ -215,7 +237,7 @@ TEST_F(SharedData, SameOperationAppliedOnce) {
     EXPECT_EQ(stored("r2")["nom"], "A");
     EXPECT_EQ(data().queue.size(), 1u);
     // Idempotence comes before the type is even looked at.
-    EXPECT_EQ(mutate(manager, Json{{"type", "autre"}, {"table", "t"}, {"op_uuid", "op-same"}})["idempotent"], true);
+    EXPECT_EQ(mutate(manager, Json{{"type", "autre"}, {"table", kTable}, {"op_uuid", "op-same"}})["idempotent"], true);
 }
 
 TEST_F(SharedData, AppliedListKeepsTheLastThousand) {
@@ -259,44 +281,46 @@ TEST_F(SharedData, DeleteAndTombstones) {
     EXPECT_EQ(count("r1"), 0);
     EXPECT_EQ(count("gone"), 1);
 
-    // A record that never existed, in a table that does not exist: still a tombstone and a
-    // queued delete, and no table is created.
-    mutate(manager, Json{{"type", "delete"}, {"table", "absente"}, {"op_uuid", "op-abs"}, {"id", "q"}}, &status);
+    // A record that never existed, in a register the snapshot does not carry: still a
+    // tombstone and a queued delete, and no table is created.
+    mutate(manager, Json{{"type", "delete"}, {"table", "outillage_caisse"}, {"op_uuid", "op-abs"}, {"id", "q"}},
+           &status);
     EXPECT_EQ(status, 200);
-    EXPECT_FALSE(data().tables.has("absente"));
-    EXPECT_EQ(data().queue.back()["table"], "absente");
+    EXPECT_FALSE(data().tables.has("outillage_caisse"));
+    EXPECT_EQ(data().queue.back()["table"], "outillage_caisse");
     EXPECT_EQ(count("q"), 1);
 }
 
 TEST_F(SharedData, UpsertIntoNewTableAndIntoValueThatIsNoArray) {
     int status = 0;
-    upsert("op-t", {{"id", "o1"}}, Json::object(), &status, "ouvriers_nouveaux");
+    upsert("op-t", {{"id", "o1"}}, Json::object(), &status, "materiaux_chantier");
     EXPECT_EQ(status, 200);
-    EXPECT_EQ(table("ouvriers_nouveaux").size(), 1u);
+    EXPECT_EQ(table("materiaux_chantier").size(), 1u);
 
+    const char* odd = "devis_encaissements";
     Json snapshot = testing::test_snapshot();
-    snapshot["tables"]["bizarre"] = {{"pas", "un tableau"}};
+    snapshot["tables"][odd] = {{"pas", "un tableau"}};
     push(snapshot);
-    const Json answer = upsert("op-b", {{"id", "b1"}}, Json::object(), &status, "bizarre");
+    const Json answer = upsert("op-b", {{"id", "b1"}}, Json::object(), &status, odd);
     EXPECT_EQ(status, 200);
     EXPECT_EQ(answer["record"]["version_enregistrement"], 1);
-    EXPECT_EQ(table("bizarre"), (Json{{"pas", "un tableau"}}));  // left as it was
-    EXPECT_EQ(data().queue.back()["table"], "bizarre");          // the host still receives the change
+    EXPECT_EQ(table(odd), (Json{{"pas", "un tableau"}}));  // left as it was
+    EXPECT_EQ(data().queue.back()["table"], odd);          // the host still receives the change
     erase("op-b2", "b1");
-    EXPECT_EQ(call("GET", "/api/wifi/snapshot", nullptr, manager).body["tables"]["bizarre"], table("bizarre"));
+    EXPECT_EQ(call("GET", "/api/wifi/snapshot", nullptr, manager).body["tables"][odd], table(odd));
 }
 
 TEST_F(SharedData, SnapshotReplaysQueuedChanges) {
     upsert("op-a", {{"id", "r2"}, {"nom", "Nouveau"}});
     erase("op-b", "r1");
-    upsert("op-c", {{"id", "n1"}}, Json::object(), nullptr, "table_absente");
+    upsert("op-c", {{"id", "n1"}}, Json::object(), nullptr, "outillage_caisse");
     Json snapshot = testing::test_snapshot();
     snapshot["tables"][kTable].push_back({{"id", "r3"}});
     push(snapshot);
     EXPECT_TRUE(stored("r1").is_null());
     EXPECT_EQ(stored("r2")["nom"], "Nouveau");
     EXPECT_FALSE(stored("r3").is_null());
-    EXPECT_EQ(table("table_absente").size(), 1u);
+    EXPECT_EQ(table("outillage_caisse").size(), 1u);
     EXPECT_EQ(data().revision, 6u);
 
     // After the pull the host owns the changes: the next snapshot shows only what it stored.
@@ -305,7 +329,7 @@ TEST_F(SharedData, SnapshotReplaysQueuedChanges) {
     push(testing::test_snapshot());
     EXPECT_FALSE(stored("r1").is_null());
     EXPECT_TRUE(stored("r2").is_null());
-    EXPECT_FALSE(data().tables.has("table_absente"));
+    EXPECT_FALSE(data().tables.has("outillage_caisse"));
 }
 
 TEST_F(SharedData, SnapshotKeepsWhatItDoesNotCarry) {
@@ -336,6 +360,42 @@ TEST_F(SharedData, ChangedAccountsAndInvitationsWaitForThePull) {
     EXPECT_EQ(data().invitations[0]["statut"], "active");  // replaced again after the pull
 }
 
+TEST_F(SharedData, RoleAndActivationFollowEverySnapshot) {
+    Json snapshot = testing::test_snapshot();
+    snapshot["comptes"][1]["role"] = "operateur";  // gestion, signed in as a manager
+    push(snapshot);
+    int status = 0;
+    EXPECT_EQ(erase("op-1", "r1", &status)["erreur"],
+              "Rôle Opérateur : suppression réservée au Gestionnaire ou au Propriétaire.");
+    upsert("op-2", {{"id", "r2"}}, Json::object(), &status);
+    EXPECT_EQ(status, 200);
+    EXPECT_EQ(data().sessions[0]["role"], "operateur");
+
+    // A first access waits for the pull: the server keeps its accounts (with the new
+    // credentials) but still takes the host's roles and activations, and forgets the
+    // accounts the host deleted.
+    sign_in("élodie", {{"mot_de_passe_hash_hex", testing::hash_of('3')}, {"nouveau_sel_hex", "s"},
+                       {"nouveau_pin_hash_hex", "p"}, {"nouveau_mdp_hash_hex", "m"}});
+    ASSERT_TRUE(data().comptes_changed);
+    snapshot = testing::test_snapshot();
+    snapshot["comptes"][1]["role"] = "lecteur";
+    snapshot["comptes"][2]["actif"] = false;
+    snapshot["comptes"].erase(6);  // ÖMER
+    push(snapshot);
+    EXPECT_EQ(upsert("op-3", {{"id", "r3"}})["erreur"], "Rôle Lecteur : accès strictement en lecture seule.");
+    EXPECT_EQ(call("GET", "/api/wifi/snapshot", nullptr, operator_token).body["erreur"],
+              "Session révoquée par le Propriétaire.");
+    EXPECT_EQ(call("GET", "/api/wifi/snapshot", nullptr, no_role).body["erreur"],
+              "Session révoquée par le Propriétaire.");
+    const Json pulled = pull_mutations(data(), env.now());
+    const Json& comptes = pulled["comptes_maj"];
+    ASSERT_EQ(comptes.size(), 6u);
+    EXPECT_EQ(comptes[1]["role"], "lecteur");
+    EXPECT_EQ(comptes[2]["actif"], false);
+    EXPECT_EQ(comptes[5]["pin_hash_hex"], "p");  // the first access is kept
+    EXPECT_EQ(comptes[5]["premier_acces"], false);
+}
+
 TEST_F(SharedData, Pull) {
     upsert("op-a", {{"id", "r2"}});
     erase("op-b", "r2");
@@ -345,7 +405,7 @@ TEST_F(SharedData, Pull) {
     EXPECT_EQ(first["mutations"][1]["type"], "delete");
     EXPECT_TRUE(first["comptes_maj"].is_null());
     EXPECT_TRUE(first["invitations_maj"].is_null());
-    EXPECT_EQ(first["sessions"].size(), 3u);
+    EXPECT_EQ(first["sessions"].size(), 4u);
     EXPECT_EQ(first["sessions"][0]["token"], manager);
     EXPECT_EQ(first["revision"], 4);
     EXPECT_EQ(first.size(), 5u);

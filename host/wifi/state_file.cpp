@@ -8,6 +8,18 @@
 #include "wifi/system_sources.hpp"
 
 namespace bativa::wifi {
+namespace {
+
+const Json* session_with_token(const std::vector<Json>& sessions, const std::string& token) {
+    if (token.empty()) return nullptr;
+    for (const Json& session : sessions) {
+        const std::string* candidate = text_at(session, "token");
+        if (candidate != nullptr && *candidate == token) return &session;
+    }
+    return nullptr;
+}
+
+}  // namespace
 
 std::optional<std::filesystem::path> state_file_path(const ServerData& data, const WifiEnvironment& environment) {
     if (!environment.local_app_data) return std::nullopt;
@@ -22,8 +34,13 @@ void save_state_file(const ServerData& data, const WifiEnvironment& environment)
     std::error_code error;
     std::filesystem::create_directories(path->parent_path(), error);
     if (error) return;  // the state stays in memory; the next save tries again
+    const std::uint64_t now_ms = environment.now_ms();
+    Json sessions = Json::array();
+    for (const Json& session : data.sessions) {
+        if (non_negative_integer_at(session, "expire_le_ms").value_or(0) >= now_ms) sessions.push_back(session);
+    }
     Json state = Json::object();
-    state["sessions"] = Json(data.sessions);
+    state["sessions"] = std::move(sessions);
     Json applied = Json::array();
     for (const std::string& op_uuid : data.applied_op_uuids) applied.push_back(op_uuid);
     state["applied_op_uuids"] = std::move(applied);
@@ -47,7 +64,16 @@ void load_state_file(ServerData& data, const WifiEnvironment& environment, std::
             if (is_true_at(session, "revoquee")) continue;
             const auto expires = non_negative_integer_at(session, "expire_le_ms");
             if (!expires || *expires <= now_ms) continue;
-            kept.push_back(session);
+            Json loaded = session;
+            if (const Json* in_memory = session_with_token(data.sessions, text_or(session, "token", ""))) {
+                // A collaborator who only read since the last save is not idle; a
+                // session revoked since then stays revoked.
+                if (is_true_at(*in_memory, "revoquee")) continue;
+                const auto stored = non_negative_integer_at(session, "derniere_activite_ms");
+                const auto recent = non_negative_integer_at(*in_memory, "derniere_activite_ms");
+                if (recent && (!stored || *recent > *stored)) loaded["derniere_activite_ms"] = *recent;
+            }
+            kept.push_back(std::move(loaded));
         }
         data.sessions = std::move(kept);
     }

@@ -16,7 +16,9 @@ std::optional<std::filesystem::path> local_app_data_variable();
 bool secure_random_bytes(std::span<std::uint8_t> out);
 
 // Writes `bytes` as the whole new content of `file`, readable and writable by its owner
-// only; the old content stays until every byte is written. False on any failure.
+// only, through a temporary file of its own: the old content stays until every byte is
+// written, and writers in several processes at once never tear the file. False on
+// any failure.
 bool write_private_file(const std::filesystem::path& file, std::string_view bytes);
 
 }  // namespace bativa::wifi::system

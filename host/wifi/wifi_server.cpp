@@ -43,15 +43,19 @@ std::string parser_message(const std::exception& error) {
     return message;
 }
 
-// Accepts connections while the running flag is on, each served on its own thread;
-// closes the listener when the flag goes off.
+// Accepts connections while the running flag is on, each served on its own thread
+// within the connection caps; closes the listener when the flag goes off.
 void listen_loop(net::Listener listener, std::shared_ptr<ServerContext> context) {
     while (context->running.load()) {
         net::AcceptResult accepted = listener.accept();
         if (accepted.status == net::AcceptStatus::accepted) {
+            // Past the caps the connection is closed at once (when `accepted` goes).
+            auto slot = context->connections.try_enter(accepted.peer_address);
+            if (!slot) continue;
             try {
-                std::thread([context, connection = std::move(accepted.connection)]() mutable {
-                    serve_connection(std::move(connection), *context);
+                std::thread([context, connection = std::move(accepted.connection),
+                             address = std::move(accepted.peer_address), slot = std::move(*slot)]() mutable {
+                    serve_connection(std::move(connection), address, *context);
                 }).detach();
             } catch (...) {
                 // No thread could be started: that connection is closed unanswered.

@@ -130,7 +130,7 @@ TEST_F(WifiServerCommands, SnapshotPush) {
 TEST_F(WifiServerCommands, PullAndRevoke) {
     const std::string phone = sign_in("gestion");
     const std::string tablet = sign_in("gestion");
-    const Json mutation = {{"type", "upsert"}, {"table", "ouvriers"}, {"op_uuid", "u-1"}, {"record", {{"id", "o1"}}}};
+    const Json mutation = {{"type", "upsert"}, {"table", "equipe_manoeuvres"}, {"op_uuid", "u-1"}, {"record", {{"id", "o1"}}}};
     ASSERT_EQ(http(port, "POST", "/api/wifi/mutate", mutation.dump(), phone).status, 200);
 
     const Json pulled = result_json(server->tirer_mutations_wifi(Json::object()));
@@ -165,7 +165,7 @@ TEST_F(WifiServerCommands, SeveralClientsAtOnce) {
         clients.emplace_back([&, c] {
             for (int i = 0; i < kChanges; ++i) {
                 const std::string op = "op-" + std::to_string(c) + "-" + std::to_string(i);
-                const Json body = {{"type", "upsert"}, {"table", "ouvriers"}, {"op_uuid", op},
+                const Json body = {{"type", "upsert"}, {"table", "equipe_manoeuvres"}, {"op_uuid", op},
                                    {"record", {{"id", "o-" + std::to_string(c) + "-" + std::to_string(i % 5)}}}};
                 if (http(port, "POST", "/api/wifi/mutate", body.dump(), tokens[c]).status == 200) ++accepted;
                 // The same operation again, as a retrying client would send it.
@@ -201,6 +201,24 @@ TEST_F(WifiServerCommands, SilentClientsDoNotBlockOthers) {
     for (int i = 0; i < 50; ++i) silent.push_back(testing::connect_loopback(port));
     EXPECT_EQ(http(port, "GET", "/api/wifi/info").status, 200);
     for (const int fd : silent) ::close(fd);
+}
+
+TEST_F(WifiServerCommands, RoleDowngradeAppliesToOpenSessions) {
+    const std::string token = sign_in("gestion");
+    const auto upsert = [&](const std::string& op) {
+        const Json body = {{"type", "upsert"}, {"table", "chantiers_maconnerie"}, {"op_uuid", op},
+                           {"record", {{"id", "r-" + op}}}};
+        return http(port, "POST", "/api/wifi/mutate", body.dump(), token);
+    };
+    ASSERT_EQ(upsert("a").status, 200);
+    Json snapshot = testing::test_snapshot();
+    snapshot["comptes"][1]["role"] = "lecteur";
+    ASSERT_TRUE(server->maj_snapshot_wifi(Json{{"snapshotJson", snapshot.dump()}}).ok);
+    const auto refused = upsert("b");
+    EXPECT_EQ(refused.status, 403);
+    EXPECT_EQ(refused.json()["erreur"], "Rôle Lecteur : accès strictement en lecture seule.");
+    EXPECT_EQ(status()["sessions"][0]["role"], "lecteur");
+    EXPECT_EQ(result_json(server->tirer_mutations_wifi(Json::object()))["mutations"].size(), 1u);
 }
 
 TEST_F(WifiServerCommands, CollaboratorJourney) {

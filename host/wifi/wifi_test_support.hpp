@@ -166,17 +166,17 @@ inline Json test_snapshot(std::uint64_t now_ms = kStartMs) {
                                      {"nom", "Villa"},
                                      {"version_enregistrement", 3},
                                      {"cree_le", "2025-12-01T08:00:00.000Z"}}})},
-                  {"ouvriers", Json::array()}}},
+                  {"equipe_manoeuvres", Json::array()}}},
                 {"tombstones", Json::array({Json{{"table", "chantiers_maconnerie"},
                                                  {"id", "gone"},
                                                  {"deleted_at", "2025-12-02T08:00:00.000Z"},
                                                  {"deleted_by", "patron"}}})}};
 }
 
-// A request as the front hands it to the routes.
+// A request as the front hands it to the routes (from no particular address).
 inline Request make_request(std::string method, std::string path, std::string body = {}, std::string token = {},
                             std::string query = {}) {
-    return Request{std::move(method), std::move(path), std::move(query), std::move(token), std::move(body)};
+    return Request{std::move(method), std::move(path), std::move(query), std::move(token), std::move(body), {}};
 }
 
 // The status and JSON body of an API answer.
@@ -193,8 +193,18 @@ inline ApiAnswer answer_of(const Response& response) {
 
 // ---- Raw client on 127.0.0.1 ----
 
-inline int connect_loopback(std::uint16_t port) {
+// A connection to 127.0.0.1:`port` from the loopback address `from` (127.0.0.1 by
+// default; the whole 127.0.0.0/8 block is local, so other addresses act as other
+// clients); -1 when refused.
+inline int connect_loopback(std::uint16_t port, const char* from = "127.0.0.1") {
     const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    sockaddr_in local{};
+    local.sin_family = AF_INET;
+    ::inet_pton(AF_INET, from, &local.sin_addr);
+    if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
+        ::close(fd);
+        return -1;
+    }
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_port = htons(port);
@@ -233,9 +243,10 @@ inline std::string read_all(int fd, int limit_ms = 20000) {
     return received;
 }
 
-// Sends raw bytes on a new connection and returns everything received.
-inline std::string round_trip(std::uint16_t port, std::string_view bytes, bool close_sending = true) {
-    const int fd = connect_loopback(port);
+// Sends raw bytes on a new connection from `from` and returns everything received.
+inline std::string round_trip(std::uint16_t port, std::string_view bytes, bool close_sending = true,
+                              const char* from = "127.0.0.1") {
+    const int fd = connect_loopback(port, from);
     if (fd < 0) return "<no connection>";
     send_all(fd, bytes);
     if (close_sending) ::shutdown(fd, SHUT_WR);
@@ -263,13 +274,13 @@ inline HttpAnswer split_answer(const std::string& raw) {
 }
 
 inline HttpAnswer http(std::uint16_t port, std::string_view method, std::string_view target,
-                       std::string_view body = {}, std::string_view token = {}) {
+                       std::string_view body = {}, std::string_view token = {}, const char* from = "127.0.0.1") {
     std::string request = std::string(method) + " " + std::string(target) + " HTTP/1.1\r\nHost: 127.0.0.1\r\n";
     if (!token.empty()) request += "Authorization: Bearer " + std::string(token) + "\r\n";
     if (!body.empty()) request += "Content-Length: " + std::to_string(body.size()) + "\r\n";
     request += "\r\n";
     request += body;
-    return split_answer(round_trip(port, request));
+    return split_answer(round_trip(port, request, true, from));
 }
 
 // Reads a status record or pull result returned by a host command as JSON text.
