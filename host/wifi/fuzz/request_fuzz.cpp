@@ -1,11 +1,11 @@
-// libFuzzer target: arbitrary bytes as they would arrive on a connection, read as one
-// request and routed against a server state with accounts, invitations, tables and a
+// libFuzzer target: arbitrary bytes as they would arrive on a connection from one of 16
+// client addresses, read as one request, checked (Host, body size, session of a
+// mutation) and routed against a server state with accounts, invitations, tables and a
 // signed-in session (token "fuzz"), as the front does; the answer is written to memory.
 #include <cstdint>
 #include <cstring>
 #include <memory>
 
-#include "wifi/http_request.hpp"
 #include "wifi/http_response.hpp"
 #include "wifi/request_router.hpp"
 #include "wifi/shared_data.hpp"
@@ -78,7 +78,7 @@ std::unique_ptr<ServerContext> make_context() {
                                  account("o", "op", "operateur", true, true), account("x", "off", "lecteur", false, false)})},
         {"invitations", Json::array({Json{{"code", "123456"}, {"collaborateur_id", "o"}, {"statut", "active"},
                                           {"expire_le_ms", kNow + 1000}}})},
-        {"tables", {{"t", Json::array({Json{{"id", "r1"}, {"version_enregistrement", 3}}})}}},
+        {"tables", {{"chantiers_maconnerie", Json::array({Json{{"id", "r1"}, {"version_enregistrement", 3}}})}}},
         {"tombstones", Json::array()}};
     apply_snapshot(context->data, prepare_snapshot(std::move(snapshot)));
     context->data.sessions.push_back(Json{{"token", "fuzz"}, {"compte_id", "g"}, {"identifiant", "gest"},
@@ -97,10 +97,10 @@ extern "C" int LLVMFuzzerTestOneInput(const std::uint8_t* data, std::size_t size
     // A fresh state every 500 inputs, so that queues and lists do not grow without end.
     if (!context || ++runs % 500 == 0) context = make_context();
     FuzzSource source(data, size);
-    const auto request = read_request(source);
-    if (!request) return 0;
-    const Response response = route_request(*request, *context);
-    const std::string bytes = response_bytes(response);
+    const std::string address = "10.0.0." + std::to_string(size > 0 ? data[0] >> 4 : 0);
+    const auto response = serve_request(source, address, *context);
+    if (!response) return 0;
+    const std::string bytes = response_bytes(*response);
     if (bytes.compare(0, 9, "HTTP/1.1 ") != 0) __builtin_trap();
     return 0;
 }
