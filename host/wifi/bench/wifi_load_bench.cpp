@@ -4,8 +4,9 @@
 // snapshot and send one mutation every 400 ms (the collaborators' 4 s cycle, ten times
 // faster); then the same clients read the snapshot back to back. Then nginx (when installed)
 // serves the same snapshot body as a static file to the same 20 clients, and the
-// requests/s of both are compared (reads only, our server measured alone as well). Finally 200 silent connections are opened and the
-// latency of ordinary requests is measured beside them.
+// requests/s of both are compared (reads only, our server measured alone as well). Finally 200 silent
+// connections are opened from 127.0.0.2 (the server closes those past its cap per address at once) and
+// the latency of ordinary requests from 127.0.0.1 is measured beside them.
 //
 // bativa_wifi_bench [--seconds N] [--clients N] [--records N] [--period-ms N] [--nginx PATH]
 //                   [--state-file oui|non]
@@ -382,21 +383,38 @@ int main(int argc, char** argv) {
         std::printf("nginx : absent (%s), pas de comparaison\n", options.nginx.c_str());
     }
 
+    // Silent connections from another address (127.0.0.2), as a misbehaving device would
+    // open them: past the server's cap per address they are closed at once.
     const std::vector<double> quiet = request_latencies(server.port, 50);
     std::vector<int> silent;
     for (int i = 0; i < 200; ++i) {
         const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+        sockaddr_in local{};
+        local.sin_family = AF_INET;
+        ::inet_pton(AF_INET, "127.0.0.2", &local.sin_addr);
         sockaddr_in address{};
         address.sin_family = AF_INET;
         address.sin_port = htons(server.port);
         address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
-        if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) silent.push_back(fd);
+        if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) == 0 &&
+            ::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) == 0) {
+            silent.push_back(fd);
+        } else {
+            ::close(fd);
+        }
     }
     std::this_thread::sleep_for(std::chrono::milliseconds(100));
     const std::vector<double> crowded = request_latencies(server.port, 50);
-    for (const int fd : silent) ::close(fd);
-    std::printf("%zu clients muets : requête ordinaire max %.2f ms (sans eux %.2f ms), retard max %.2f ms\n",
-                silent.size(), crowded.back(), quiet.back(), crowded.back() - quiet.front());
+    std::size_t refused = 0;
+    for (const int fd : silent) {
+        pollfd watched{fd, POLLIN, 0};
+        char byte = 0;
+        if (::poll(&watched, 1, 0) > 0 && ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0) ++refused;
+        ::close(fd);
+    }
+    std::printf("%zu clients muets depuis 127.0.0.2 (%zu fermés d'emblée par le serveur) : requête ordinaire "
+                "max %.2f ms (sans eux %.2f ms), retard max %.2f ms\n",
+                silent.size(), refused, crowded.back(), quiet.back(), crowded.back() - quiet.front());
 
     ::kill(server.pid, SIGKILL);
     ::waitpid(server.pid, nullptr, 0);
