@@ -88,13 +88,16 @@ export async function startWebHost(env: Record<string, string>): Promise<WebHost
   };
 }
 
-// A headless Chromium with a new empty profile; closing it removes the profile.
-export async function launchBrowser(): Promise<{ context: BrowserContext; close: () => Promise<void> }> {
+// A headless Chromium with a new empty profile (and `extraFlags`, if any); closing it
+// removes the profile.
+export async function launchBrowser(
+  extraFlags: string[] = [],
+): Promise<{ context: BrowserContext; close: () => Promise<void> }> {
   const profile = temporaryFolder('chromium');
   const context = await chromium.launchPersistentContext(profile.path, {
     executablePath: '/usr/bin/chromium',
     headless: true,
-    args: chromiumFlags,
+    args: [...chromiumFlags, ...extraFlags],
   });
   return {
     context,

@@ -13,6 +13,7 @@
 #include "bridge_protocol.hpp"
 #include "bridge_token.hpp"
 #include "page_integration.hpp"
+#include "wifi/host_header.hpp"
 
 namespace bativa::host::web {
 namespace {
@@ -51,13 +52,29 @@ void refuse_token(SoupServerMessage* message) {
                 R"({"ok":false,"error":"Jeton du pont absent ou invalide"})");
 }
 
-// Before the body is read: a call without the token is refused at once.
+// A request that names this server by anything but its address, as a page whose
+// domain name was rebound to 127.0.0.1 would, is answered 400; true when refused.
+bool refuse_foreign_host(SoupServerMessage* message) {
+    const char* host = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Host");
+    if (host == nullptr || wifi::is_allowed_host(host)) return false;
+    const std::string text(wifi::kRefusedHostMessage);
+    soup_server_message_set_status(message, SOUP_STATUS_BAD_REQUEST, nullptr);
+    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
+    soup_server_message_set_response(message, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, text.data(),
+                                     text.size());
+    return true;
+}
+
+// Before the body is read: a call from a foreign host or without the token is refused
+// at once.
 void check_bridge_token(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
+    if (refuse_foreign_host(message)) return;
     if (!has_token(*static_cast<Server*>(data), message)) refuse_token(message);
 }
 
 void answer_bridge(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
     const auto& server = *static_cast<Server*>(data);
+    if (refuse_foreign_host(message)) return;
     if (std::string_view(path) != kWebBridgePath) {
         soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
         return;
@@ -82,6 +99,7 @@ void answer_bridge(SoupServer*, SoupServerMessage* message, const char* path, GH
 
 void serve_page(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
     const auto& server = *static_cast<Server*>(data);
+    if (refuse_foreign_host(message)) return;
     const std::string_view method = soup_server_message_get_method(message);
     if (method != "GET" && method != "HEAD") {
         soup_server_message_set_status(message, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
