@@ -16,11 +16,6 @@ std::optional<ConnectionSlot> ConnectionLimits::try_enter(const std::string& add
     return std::optional<ConnectionSlot>(std::in_place, *this, address);
 }
 
-std::size_t ConnectionLimits::open_connections() const {
-    std::lock_guard lock(m_mutex);
-    return m_total;
-}
-
 void ConnectionLimits::leave(const std::string& address) {
     std::lock_guard lock(m_mutex);
     const auto found = m_by_address.find(address);

@@ -43,15 +43,13 @@ public:
     // A slot for one more connection from `address`; nothing when a cap is reached.
     std::optional<ConnectionSlot> try_enter(const std::string& address);
 
-    std::size_t open_connections() const;
-
 private:
     friend class ConnectionSlot;
     void leave(const std::string& address);
 
     const std::size_t m_per_address;
     const std::size_t m_overall;
-    mutable std::mutex m_mutex;
+    std::mutex m_mutex;
     std::map<std::string, std::size_t> m_by_address;
     std::size_t m_total = 0;
 };

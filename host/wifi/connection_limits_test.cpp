@@ -28,7 +28,7 @@ TEST(ConnectionLimits, CapsPerAddressAndOverall) {
     EXPECT_TRUE(limits.try_enter("10.0.0.3"));  // given back when the temporary goes
     auto again = limits.try_enter("10.0.0.1");
     EXPECT_TRUE(again);
-    EXPECT_EQ(limits.open_connections(), 3u);
+    EXPECT_FALSE(limits.try_enter("10.0.0.4"));  // a2, b1 and again: full
 }
 
 // True when the server has closed `fd` (end of stream or reset), without any answer.
