@@ -81,6 +81,14 @@ CommandAnswer check_pin_command(const Json& arguments) {
         optional_text(check_unlock_pin(json_argument(arguments, "compte"), text_argument(arguments, "hash"))));
 }
 
+// {pin_actuel, nouveau_pin, confirmation} → null when a change of one's own PIN may go
+// on to the hash of the current PIN, else the first refusal.
+CommandAnswer pin_change_command(const Json& arguments) {
+    return CommandAnswer::success(optional_text(pin_change_refusal(text_argument(arguments, "pin_actuel"),
+                                                                   text_argument(arguments, "nouveau_pin"),
+                                                                   text_argument(arguments, "confirmation"))));
+}
+
 // {comptes, session} → the position of the active account named by the session entry, or null.
 CommandAnswer session_account_command(const Json& arguments) {
     const auto position = session_account(json_argument(arguments, "comptes"), text_argument(arguments, "session"));
@@ -118,6 +126,7 @@ void add_account_commands(std::vector<CommandEntry>& entries) {
         {"hash_identifiant_etape", hash_step_command},
         {"compte_deverrouillage", unlock_target_command},
         {"controle_pin", check_pin_command},
+        {"controle_changement_pin", pin_change_command},
         {"compte_de_session", session_account_command},
         {"controle_inactivite", idle_check_command},
         {"controle_retour_visible", visible_again_command},

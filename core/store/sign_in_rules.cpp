@@ -94,4 +94,13 @@ std::optional<std::string_view> check_unlock_pin(const Json& account, std::strin
     return "Code PIN incorrect. Veuillez réessayer.";
 }
 
+std::optional<std::string_view> pin_change_refusal(std::string_view current_pin, std::string_view new_pin,
+                                                   std::string_view confirmation) {
+    if (!is_pin(current_pin)) return "Saisissez votre code PIN actuel à 6 chiffres.";
+    if (!is_pin(new_pin)) return "Votre nouveau PIN personnel doit comporter exactement 6 chiffres.";
+    if (confirmation != new_pin) return "La confirmation du nouveau PIN ne correspond pas.";
+    if (new_pin == current_pin) return "Choisissez un PIN personnel différent du PIN actuel.";
+    return std::nullopt;
+}
+
 }  // namespace bativa::core

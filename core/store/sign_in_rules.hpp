@@ -63,4 +63,11 @@ UnlockTarget find_unlock_account(const Json& accounts, std::string_view typed_id
 // réessayer.". An empty computed hash (the salt could not be read) never matches.
 std::optional<std::string_view> check_unlock_pin(const Json& account, std::string_view computed_hash);
 
+// Checks of a change of one's own PIN before any hash, in order: the current PIN six
+// digits, the new PIN six digits, its confirmation equal, the new PIN different from
+// the current one. Nothing when all pass, else the French refusal. The current PIN is
+// then checked against the account with check_unlock_pin.
+std::optional<std::string_view> pin_change_refusal(std::string_view current_pin, std::string_view new_pin,
+                                                   std::string_view confirmation);
+
 }  // namespace bativa::core

@@ -53,6 +53,32 @@ TEST(SignIn, PinHashMustEqualTheStoredOne) {
               "Code PIN incorrect. Veuillez réessayer.");
 }
 
+TEST(SignIn, PinChangeChecksRunInOrder) {
+    struct Case {
+        const char* current;
+        const char* next;
+        const char* confirmation;
+        const char* error;  // nullptr: accepted
+    };
+    const Case cases[] = {
+        {"", "", "", "Saisissez votre code PIN actuel à 6 chiffres."},
+        {"12345", "654321", "654321", "Saisissez votre code PIN actuel à 6 chiffres."},
+        {"123456", "65432", "65432", "Votre nouveau PIN personnel doit comporter exactement 6 chiffres."},
+        {"123456", "65432a", "65432a", "Votre nouveau PIN personnel doit comporter exactement 6 chiffres."},
+        {"123456", "654321", "654312", "La confirmation du nouveau PIN ne correspond pas."},
+        {"123456", "654321", "", "La confirmation du nouveau PIN ne correspond pas."},
+        {"123456", "123456", "123456", "Choisissez un PIN personnel différent du PIN actuel."},
+        {"123456", "000000", "000000", nullptr},
+    };
+    for (const auto& c : cases) {
+        const auto refusal = pin_change_refusal(c.current, c.next, c.confirmation);
+        ASSERT_EQ(refusal.has_value(), c.error != nullptr) << c.current << " " << c.next << " " << c.confirmation;
+        if (c.error) {
+            EXPECT_EQ(*refusal, c.error);
+        }
+    }
+}
+
 TEST(SignIn, AccountChoiceFollowsTheActiveAccounts) {
     const SignInChoices all = sign_in_choices(kAccounts);
     EXPECT_TRUE(all.choice_list);

@@ -50,6 +50,13 @@ export function checkUnlockPin(account: Account, computedHash: string): string |
   return call<string | null>('controle_pin', { compte: account, hash: computedHash });
 }
 
+// Checks of a change of one's own PIN before any hash, in order; null when they pass.
+export function pinChangeRefusal(currentPin: string, newPin: string, confirmation: string): string | null {
+  return call<string | null>('controle_changement_pin', {
+    pin_actuel: currentPin, nouveau_pin: newPin, confirmation,
+  });
+}
+
 // The position of the active account named by the session entry, or null.
 export function sessionAccountIndex(accounts: readonly Account[], sessionUid: string): number | null {
   return call<number | null>('compte_de_session', { comptes: accounts, session: sessionUid });
