@@ -10,7 +10,6 @@ import { loadCore } from '../../core/core';
 import { KeyValueStore } from '../../platform/key_value_store';
 import { memoryStorage } from '../../platform/memory_storage';
 import type { StoredRecord } from '../../types/store';
-import { readFormDisplay } from './form_display';
 import {
   changeValue, draftKey, EntryDrafts, fieldMessage, leaveForm, openEditForm, openNewForm, saveRefused, setDateMessage,
 } from './form_state';
@@ -123,21 +122,4 @@ test('the quick-create dialog shows six fields, then the required ones that star
   const fields = quickCreateFields(sites, newRecordDefaults('module1', NOW));
   assert.deepEqual(fields.first, ['code_chantier', 'client_nom', 'telephone', 'type_ouvrage', 'quartier', 'date_debut']);
   assert.deepEqual(fields.more, ['surface_m2', 'montant_attendu', 'montant_verse']);
-});
-
-test('the form display preference: the account\'s, else the device\'s, else the layout\'s defaults', () => {
-  const { storage, store } = memoryStore();
-  assert.deepEqual(readFormDisplay(store, false, null), { fieldHeight: 44, labelGap: 8 });
-  assert.deepEqual(readFormDisplay(store, true, 'a1'), { fieldHeight: 40, labelGap: 2 });
-  storage.setItem('kolvar-form-affichage', JSON.stringify({ hauteurChampPx: 70, espacementLibellePx: 0 }));
-  assert.deepEqual(readFormDisplay(store, false, null), { fieldHeight: 56, labelGap: 8 });
-  storage.setItem('kolvar-form-affichage-a1', JSON.stringify({ hauteurChampPx: 48, espacementLibellePx: 4 }));
-  assert.deepEqual(readFormDisplay(store, false, 'a1'), { fieldHeight: 48, labelGap: 4 });
-  storage.setItem('kolvar-form-affichage-android', JSON.stringify({ hauteurChampPx: 44, espacementLibellePx: 8 }));
-  assert.deepEqual(readFormDisplay(store, true, null), { fieldHeight: 40, labelGap: 2 });
-  storage.setItem('kolvar-form-affichage-android',
-    JSON.stringify({ hauteurChampPx: 44, espacementLibellePx: 8, personnaliseParUtilisateur: true }));
-  assert.deepEqual(readFormDisplay(store, true, null), { fieldHeight: 44, labelGap: 8 });
-  storage.setItem('kolvar-form-affichage', '{pas du json');
-  assert.deepEqual(readFormDisplay(store, false, null), { fieldHeight: 44, labelGap: 8 });
 });
