@@ -13,15 +13,18 @@ import { getParametre } from './store/key_value';
 import { generateSamples } from './store/samples';
 import type { Account, Permissions } from './types/store';
 import { identityFromDraft } from './ui/assistant/assistant_draft';
+import { formDisplayForSignIn } from './ui/form/form_display';
 import type { AssistantDraft } from './ui/assistant/assistant_draft';
 import { overDefaults, STRUCTURE_KEY } from './ui/organisation/organisation_identity';
 import type { Structure } from './ui/organisation/organisation_identity';
+import { storeIdentity } from './ui/organisation/save_identity';
 import { AboutScreen } from './ui/screens/AboutScreen';
 import { Dashboard } from './ui/screens/Dashboard';
 import { HelpScreen } from './ui/screens/HelpScreen';
 import { JournalScreen } from './ui/screens/JournalScreen';
 import { ModuleScreen } from './ui/module/ModuleScreen';
 import { SetupAssistant } from './ui/screens/SetupAssistant';
+import { SettingsScreen } from './ui/settings/SettingsScreen';
 import { SignInScreen } from './ui/screens/SignInScreen';
 import { readAccounts } from './ui/shell/accounts_list';
 import { AppFrame } from './ui/shell/AppFrame';
@@ -138,6 +141,12 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   // Data changed (a save, a deletion, an import, samples): the counts follow. The Wi-Fi
   // publication of the host joins here once sharing exists.
   const dataChanged = () => void refreshCounts();
+  // Save identity: the record becomes the current identity, then is stored with its
+  // journal entry. The Wi-Fi intake cycle of the host joins here once sharing exists.
+  const saveIdentity = async (structure: Structure) => {
+    setIdentity(structure);
+    await storeIdentity(store, structure, account?.identifiant ?? null);
+  };
 
   const apply = (result: NavigationResult) => {
     navRef.current = result.state;
@@ -155,8 +164,10 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     readAccounts(store).then(setAccounts, () => undefined);
   }, [store]);
 
-  // The account keeps the theme shown; the theme effect writes it under its key.
+  // The account keeps the theme and the form display shown; the theme effect writes
+  // the theme under its key.
   const signedIn = (signed: Account) => {
+    formDisplayForSignIn(preferenceStore, layout.phone, signed.id);
     setAccount(signed);
     setLockReason(null);
     const home: Navigation = { kind: 'ecran', screen: 'accueil', reset: true };
@@ -281,6 +292,11 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
             registerBackHandler={(handler) => (backHandler.current = handler)}
             onDataChanged={dataChanged} />
         ) : null;
+      case 'parametres':
+        return (
+          <SettingsScreen store={store} account={account} identity={identity} phone={layout.phone}
+            onIdentityChange={setIdentity} onSaveIdentity={saveIdentity} onDataChanged={dataChanged} />
+        );
       case 'journal':
         return <JournalScreen store={store} />;
       case 'aide':

@@ -1,0 +1,87 @@
+// The settings screen of the host device: the organisation identity, the visuals of
+// A4 documents, the form display, the sample records and the account's own PIN, with
+// one message strip for what was done.
+import { useState } from 'preact/hooks';
+import type { LocalStore } from '../../store/database';
+import type { Account } from '../../types/store';
+import type { Structure } from '../organisation/organisation_identity';
+import { IDENTITY_SAVED } from '../organisation/save_identity';
+import { DisplaySection } from './DisplaySection';
+import { IdentitySection } from './IdentitySection';
+import { PinChangeCard } from './PinChangeCard';
+import { VisualsSection } from './VisualsSection';
+import '../form/form.css';
+import './settings.css';
+
+// What the sections report: a sentence, shown as a failure when `alert`.
+export type Say = (text: string, alert?: boolean) => void;
+
+// Saves the identity with the sentence shown once it is stored.
+export type SaveWith = (identity: Structure, message?: string) => Promise<void>;
+
+export const SAVE_FAILED = "Échec de l'enregistrement : ";
+
+export function failureText(failure: unknown): string {
+  return failure instanceof Error ? failure.message : String(failure);
+}
+
+interface Props {
+  store: LocalStore;
+  account: Account;
+  identity: Structure;
+  phone: boolean;
+  // Typing changes the identity in memory at once (documents made before saving use it).
+  onIdentityChange: (identity: Structure) => void;
+  // Save identity: the current identity becomes `identity`, stored and journalled.
+  onSaveIdentity: (identity: Structure) => Promise<void>;
+  // Records were written in bulk (samples) or an account changed.
+  onDataChanged: () => void;
+}
+
+const SECTIONS: [string, string][] = [
+  ['parametres-identite', 'Identité'],
+  ['parametres-visuels', 'Visuels A4'],
+  ['parametres-affichage', 'Affichage'],
+];
+
+export function SettingsScreen(props: Props) {
+  const { identity, phone } = props;
+  const [message, setMessage] = useState<{ text: string; alert: boolean } | null>(null);
+  const say: Say = (text, alert = false) => setMessage({ text, alert });
+
+  const saveWith: SaveWith = async (next, text = IDENTITY_SAVED) => {
+    try {
+      await props.onSaveIdentity(next);
+      say(text);
+    } catch (failure) {
+      say(SAVE_FAILED + failureText(failure), true);
+    }
+  };
+
+  return (
+    <section class="ecran-parametres">
+      {phone && (
+        <nav class="rubriques-parametres" aria-label="Rubriques des paramètres">
+          {SECTIONS.map(([id, label]) => (
+            <button key={id} type="button" class="bouton petit"
+              onClick={() => document.getElementById(id)?.scrollIntoView({ behavior: 'smooth', block: 'start' })}>
+              {label}
+            </button>
+          ))}
+        </nav>
+      )}
+      {message && (
+        <div class={`bandeau-message boite-info ${message.alert ? 'alerte' : 'succes'}`}
+          role={message.alert ? 'alert' : 'status'}>
+          <span>{message.text}</span>
+          <button type="button" class="bouton petit" onClick={() => setMessage(null)}>Fermer</button>
+        </div>
+      )}
+      <IdentitySection identity={identity} onChange={props.onIdentityChange} save={saveWith} />
+      <VisualsSection identity={identity} save={saveWith} say={say} />
+      <DisplaySection store={props.store} account={props.account} phone={phone} say={say}
+        onDataChanged={props.onDataChanged} />
+      <PinChangeCard store={props.store} account={props.account} say={say} onDataChanged={props.onDataChanged} />
+    </section>
+  );
+}
