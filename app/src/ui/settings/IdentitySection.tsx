@@ -40,11 +40,11 @@ export function IdentitySection({ identity, onChange, save }: Props) {
     <form id="parametres-identite" class="carte section-parametres" onSubmit={submit} noValidate>
       <h2 class="titre-section-parametres">Identité de votre entreprise et documents A4</h2>
       <div class="grille-identite">
-        <label class="champ double">
+        <label class="champ moitie">
           <span class="libelle">Entreprise *</span>
           <input type="text" value={text('nomOrganisme')} onInput={type('nomOrganisme')} />
         </label>
-        <label class="champ">
+        <label class="champ moitie">
           <span class="libelle">Pays &amp; devise</span>
           <select value={String(identity.paysCode)}
             onChange={(event) => onChange(chooseCountry(identity, countryByCode(event.currentTarget.value)))}>
