@@ -9,6 +9,7 @@ import {
   displayStyle, formDisplayDefaults, GAP_RANGE, HEIGHT_RANGE, readFormDisplay, writeFormDisplay,
 } from '../form/form_display';
 import type { FormDisplay } from '../form/form_display';
+import { useOneAtATime } from './one_at_a_time';
 import type { Say } from './SettingsScreen';
 import { failureText } from './SettingsScreen';
 
@@ -22,7 +23,7 @@ interface Props {
 
 export function DisplaySection({ store, account, phone, say, onDataChanged }: Props) {
   const [display, setDisplay] = useState<FormDisplay>(() => readFormDisplay(preferenceStore, phone, account.id));
-  const [busy, setBusy] = useState(false);
+  const [busy, run] = useOneAtATime();
   // Each layout keeps its own values: read again when the layout flips.
   useEffect(() => setDisplay(readFormDisplay(preferenceStore, phone, account.id)), [phone, account.id]);
 
@@ -33,18 +34,14 @@ export function DisplaySection({ store, account, phone, say, onDataChanged }: Pr
   const slide = (member: keyof FormDisplay) => (event: Event) =>
     keepDisplay({ ...display, [member]: Number((event.currentTarget as HTMLInputElement).value) }, true);
 
-  const samples = async (work: () => Promise<string>) => {
-    if (busy) return;
-    setBusy(true);
+  const samples = (work: () => Promise<string>) => run(async () => {
     try {
       say(await work());
       onDataChanged();
     } catch (failure) {
       say(failureText(failure), true);
-    } finally {
-      setBusy(false);
     }
-  };
+  });
 
   return (
     <section id="parametres-affichage" class="carte section-parametres">

@@ -1,9 +1,9 @@
 // The organisation identity form: typing changes the identity in memory at once; the
 // button stores it. Choosing a country rewrites the currency and the header mentions.
-import { useState } from 'preact/hooks';
 import { countryByCode, countryList, countryOptionLabel } from '../organisation/countries';
 import type { Structure } from '../organisation/organisation_identity';
 import { chooseCountry } from './identity_actions';
+import { useOneAtATime } from './one_at_a_time';
 import type { SaveWith } from './SettingsScreen';
 
 interface Props {
@@ -20,20 +20,14 @@ const SIGNATURE_FIELDS: [TextField, string][] = [
 ];
 
 export function IdentitySection({ identity, onChange, save }: Props) {
-  const [saving, setSaving] = useState(false);
+  const [saving, run] = useOneAtATime();
   const text = (key: TextField | 'mentionsDroite') => String(identity[key] ?? '');
   const type = (key: TextField | 'mentionsDroite') => (event: Event) =>
     onChange({ ...identity, [key]: (event.currentTarget as HTMLInputElement | HTMLTextAreaElement).value });
 
-  const submit = async (event: Event) => {
+  const submit = (event: Event) => {
     event.preventDefault();
-    if (saving) return;
-    setSaving(true);
-    try {
-      await save(identity);
-    } finally {
-      setSaving(false);
-    }
+    void run(() => save(identity));
   };
 
   return (

@@ -4,6 +4,7 @@ import { changeOwnPin, PIN_CHANGED } from '../../access/pin_change';
 import type { LocalStore } from '../../store/database';
 import type { Account } from '../../types/store';
 import { PinField } from '../components/PinField';
+import { useOneAtATime } from './one_at_a_time';
 import type { Say } from './SettingsScreen';
 import { failureText } from './SettingsScreen';
 
@@ -25,27 +26,25 @@ const FIELDS: [keyof typeof EMPTY, string, string][] = [
 export function PinChangeCard({ store, account, say, onDataChanged }: Props) {
   const [pins, setPins] = useState(EMPTY);
   const [error, setError] = useState('');
-  const [checking, setChecking] = useState(false);
+  const [checking, run] = useOneAtATime();
 
-  const submit = async (event: Event) => {
+  const submit = (event: Event) => {
     event.preventDefault();
-    if (checking) return;
-    setChecking(true);
-    try {
-      const result = await changeOwnPin(store, account.id, pins);
-      if (!result.ok) {
-        setError(result.message);
-        return;
+    void run(async () => {
+      try {
+        const result = await changeOwnPin(store, account.id, pins);
+        if (!result.ok) {
+          setError(result.message);
+          return;
+        }
+        setPins(EMPTY);
+        setError('');
+        say(PIN_CHANGED);
+        onDataChanged();
+      } catch (failure) {
+        setError(failureText(failure));
       }
-      setPins(EMPTY);
-      setError('');
-      say(PIN_CHANGED);
-      onDataChanged();
-    } catch (failure) {
-      setError(failureText(failure));
-    } finally {
-      setChecking(false);
-    }
+    });
   };
 
   return (

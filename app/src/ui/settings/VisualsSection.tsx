@@ -1,13 +1,14 @@
 // Logo, signature and stamp of the A4 documents: each imported from an image file
 // (which also puts it on documents), shown or not through its check box, with its
 // preview; and the return to hand signatures.
-import { useRef, useState } from 'preact/hooks';
+import { useRef } from 'preact/hooks';
 import { ACCEPTED_IMAGES, imageForDocuments, UnreadableImage } from '../../platform/image_reduction';
 import type { Structure } from '../organisation/organisation_identity';
 import {
   backToHandwriting, HANDWRITING_BACK, VISUAL_FIELDS, VISUAL_IMPORTED, VISUAL_UNREADABLE, withVisual, withVisualFlag,
 } from './identity_actions';
 import type { Visual } from './identity_actions';
+import { useOneAtATime } from './one_at_a_time';
 import type { Say, SaveWith } from './SettingsScreen';
 import { failureText } from './SettingsScreen';
 
@@ -34,18 +35,8 @@ const ROWS: VisualRow[] = [
 ];
 
 export function VisualsSection({ identity, save, say }: Props) {
-  const [busy, setBusy] = useState(false);
+  const [busy, run] = useOneAtATime();
   const pickers = useRef<Partial<Record<Visual, HTMLInputElement | null>>>({});
-
-  const run = async (work: () => Promise<void>) => {
-    if (busy) return;
-    setBusy(true);
-    try {
-      await work();
-    } finally {
-      setBusy(false);
-    }
-  };
 
   const imported = (visual: Visual) => (event: Event) => {
     const picker = event.currentTarget as HTMLInputElement;
