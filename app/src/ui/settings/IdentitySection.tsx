@@ -27,7 +27,7 @@ export function IdentitySection({ identity, onChange, save }: Props) {
 
   const submit = (event: Event) => {
     event.preventDefault();
-    void run(() => save(identity));
+    void run(() => save((current) => current));
   };
 
   return (

@@ -1,7 +1,7 @@
 // The settings screen of the host device: the organisation identity, the visuals of
 // A4 documents, the form display, the sample records and the account's own PIN, with
 // one message strip for what was done.
-import { useState } from 'preact/hooks';
+import { useRef, useState } from 'preact/hooks';
 import type { LocalStore } from '../../store/database';
 import type { Account } from '../../types/store';
 import type { Structure } from '../organisation/organisation_identity';
@@ -16,8 +16,9 @@ import './settings.css';
 // What the sections report: a sentence, shown as a failure when `alert`.
 export type Say = (text: string, alert?: boolean) => void;
 
-// Saves the identity with the sentence shown once it is stored.
-export type SaveWith = (identity: Structure, message?: string) => Promise<void>;
+// Saves the identity in memory as `change` makes it (so that typing done while an image
+// was prepared is kept), with the sentence shown once it is stored.
+export type SaveWith = (change: (current: Structure) => Structure, message?: string) => Promise<void>;
 
 export const SAVE_FAILED = "Échec de l'enregistrement : ";
 
@@ -48,10 +49,12 @@ export function SettingsScreen(props: Props) {
   const { identity, phone } = props;
   const [message, setMessage] = useState<{ text: string; alert: boolean } | null>(null);
   const say: Say = (text, alert = false) => setMessage({ text, alert });
+  const latest = useRef(identity);
+  latest.current = identity;
 
-  const saveWith: SaveWith = async (next, text = IDENTITY_SAVED) => {
+  const saveWith: SaveWith = async (change, text = IDENTITY_SAVED) => {
     try {
-      await props.onSaveIdentity(next);
+      await props.onSaveIdentity(change(latest.current));
       say(text);
     } catch (failure) {
       say(SAVE_FAILED + failureText(failure), true);

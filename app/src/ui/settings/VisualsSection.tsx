@@ -52,7 +52,7 @@ export function VisualsSection({ identity, save, say }: Props) {
         say(failure instanceof UnreadableImage ? VISUAL_UNREADABLE : failureText(failure), true);
         return;
       }
-      await save(withVisual(identity, visual, dataUrl), VISUAL_IMPORTED);
+      await save((current) => withVisual(current, visual, dataUrl), VISUAL_IMPORTED);
     });
   };
 
@@ -75,7 +75,7 @@ export function VisualsSection({ identity, save, say }: Props) {
               <input type="checkbox" checked={identity[flag] === true} disabled={busy}
                 onChange={(event) => {
                   const on = event.currentTarget.checked;
-                  void run(() => save(withVisualFlag(identity, row.visual, on)));
+                  void run(() => save((current) => withVisualFlag(current, row.visual, on)));
                 }} />
               <span>{row.flagLabel}</span>
             </label>
@@ -87,7 +87,7 @@ export function VisualsSection({ identity, save, say }: Props) {
       })}
       <div class="actions-carte">
         <button type="button" class="bouton" disabled={busy}
-          onClick={() => void run(() => save(backToHandwriting(identity), HANDWRITING_BACK))}>
+          onClick={() => void run(() => save(backToHandwriting, HANDWRITING_BACK))}>
           Retour au manuscrit
         </button>
       </div>
