@@ -55,7 +55,9 @@ export async function changeOwnPin(
     if (!stored || stored.pin_hash_hex !== account.pin_hash_hex || stored.sel_hex !== account.sel_hex) return null;
     const changed: Account = { ...stored, sel_hex: selHex, pin_hash_hex: pinHash };
     await accounts.put(changed);
-    const fields = { utilisateur: stored.identifiant, action: 'MAJ_PIN', cible: stored.identifiant, details: 'code PIN remplacé' };
+    const fields = {
+      utilisateur: stored.identifiant, action: 'MAJ_PIN', cible: stored.identifiant, details: 'code PIN remplacé',
+    };
     await appendInTransaction(tx, store, fields, nowMs);
     return changed;
   });

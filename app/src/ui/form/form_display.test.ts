@@ -19,7 +19,8 @@ const entry = (height: unknown, gap: unknown, extra: Record<string, unknown> = {
   JSON.stringify({ hauteurChampPx: height, espacementLibellePx: gap, ...extra });
 
 test('each stored entry reads as its height and gap', () => {
-  const cases: { name: string; stored: Record<string, string>; phone: boolean; account: string | null; read: [number, number] }[] = [
+  interface Case { name: string; stored: Record<string, string>; phone: boolean; account: string | null; read: [number, number] }
+  const cases: Case[] = [
     { name: 'nothing stored, normal layout', stored: {}, phone: false, account: null, read: [44, 8] },
     { name: 'nothing stored, phone layout', stored: {}, phone: true, account: 'a1', read: [40, 2] },
     { name: 'zero and text take the defaults', stored: { [DEVICE]: entry(0, 'huit') }, phone: false, account: null, read: [44, 8] },

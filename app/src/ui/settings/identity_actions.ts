@@ -7,8 +7,13 @@ import type { Structure } from '../organisation/organisation_identity';
 
 export type Visual = 'logo' | 'signature' | 'cachet';
 
+interface VisualFields {
+  image: 'logoDataUrl' | 'signatureDataUrl' | 'cachetDataUrl';
+  flag: 'afficherLogo' | 'apposerSignature' | 'apposerCachet';
+}
+
 // Each visual's image field and the flag that puts it on documents.
-export const VISUAL_FIELDS: Record<Visual, { image: 'logoDataUrl' | 'signatureDataUrl' | 'cachetDataUrl'; flag: 'afficherLogo' | 'apposerSignature' | 'apposerCachet' }> = {
+export const VISUAL_FIELDS: Record<Visual, VisualFields> = {
   logo: { image: 'logoDataUrl', flag: 'afficherLogo' },
   signature: { image: 'signatureDataUrl', flag: 'apposerSignature' },
   cachet: { image: 'cachetDataUrl', flag: 'apposerCachet' },
