@@ -30,8 +30,8 @@ const char* condition_op_name(RecordCondition::Op op) {
     switch (op) {
         case RecordCondition::Op::Equals: return "egal";
         case RecordCondition::Op::NotEquals: return "different";
-        case RecordCondition::Op::LowerContains: return "contient_minuscule";
-        case RecordCondition::Op::LowerNotContains: return "ne_contient_pas_minuscule";
+        case RecordCondition::Op::LowerEquals: return "egal_minuscule";
+        case RecordCondition::Op::LowerNotEquals: return "different_minuscule";
     }
     return "egal";
 }

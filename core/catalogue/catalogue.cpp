@@ -286,10 +286,11 @@ ModuleDefinition crew_module() {
 }
 
 ModuleDefinition cash_module() {
-    // A movement is an inflow when its type, in lower case, contains "entr": "Entrée" and
-    // "Entretien outil" are inflows, "Sortie" and "Location matériel" outflows.
-    const RecordCondition inflow{"type_mouvement", RecordCondition::Op::LowerContains, "entr"};
-    const RecordCondition outflow{"type_mouvement", RecordCondition::Op::LowerNotContains, "entr"};
+    // A movement is an inflow when its type is "Entrée" (in any case); "Sortie", "Location
+    // matériel" and "Entretien outil" are outflows. Maintenance is money going out even
+    // though its name starts with the same letters.
+    const RecordCondition inflow{"type_mouvement", RecordCondition::Op::LowerEquals, "entrée"};
+    const RecordCondition outflow{"type_mouvement", RecordCondition::Op::LowerNotEquals, "entrée"};
     ModuleDefinition m;
     m.id = "module5";
     m.nom = "Outillage, matériel et caisse";

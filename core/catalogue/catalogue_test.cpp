@@ -297,16 +297,37 @@ Json movement(const char* type, Json amount, const char* status = "Validé") {
 
 TEST(Indicators, CashInflowsOutflowsAndNetBalance) {
     const ModuleDefinition& cash = module_by_id("module5");
+    // Only "Entrée" brings money in; tool maintenance is spent, not received.
     const Json mixed = {movement("Entrée", 1000000), movement("Location matériel", 75000),
                         movement("Entretien outil", "20000", "En panne")};
-    EXPECT_EQ(indicator_values(cash, mixed), (std::vector<double>{1020000, 75000, 945000, 2}));
+    EXPECT_EQ(indicator_values(cash, mixed), (std::vector<double>{1000000, 95000, 905000, 2}));
 
     const Json outflows_only = {movement("Sortie", 92000), movement("Location matériel", 75000)};
     EXPECT_EQ(indicator_values(cash, outflows_only), (std::vector<double>{0, 167000, -167000, 2}));
+}
 
-    // The inflow test is made on the lower-cased type.
-    const Json shouting = {movement("ENTRÉE", 500), movement("SORTIE", 200)};
-    EXPECT_EQ(indicator_values(cash, shouting), (std::vector<double>{500, 200, 300, 2}));
+TEST(Indicators, CashMovementTypeDecidesTheDirection) {
+    const ModuleDefinition& cash = module_by_id("module5");
+    struct Case {
+        const char* type;
+        double inflows, outflows;
+    };
+    const Case cases[] = {
+        {"Entrée", 500, 0},
+        {"ENTRÉE", 500, 0},  // an imported upper-case type still counts
+        {"Sortie", 0, 500},
+        {"Location matériel", 0, 500},
+        {"Entretien outil", 0, 500},
+        {"ENTRETIEN OUTIL", 0, 500},
+        {"Entrées diverses", 0, 500},  // only the type itself is an inflow
+        {"", 0, 500},
+    };
+    for (const Case& c : cases) {
+        const std::vector<double> values = indicator_values(cash, Json::array({movement(c.type, 500)}));
+        EXPECT_EQ(values[0], c.inflows) << c.type;
+        EXPECT_EQ(values[1], c.outflows) << c.type;
+        EXPECT_EQ(values[2], c.inflows - c.outflows) << c.type;
+    }
 }
 
 TEST(Indicators, EmptyOrMalformedRegisterGivesZeroEverywhere) {
@@ -335,12 +356,15 @@ TEST(Indicators, CancelledRecordsLeaveTheAmountsButStayInPlainCounts) {
               (std::vector<double>{1000, 0, 1000, 1}));
 }
 
-TEST(Indicators, LowerContainsFoldsFrenchCapitals) {
+TEST(Indicators, LowerCaseComparisonsFoldFrenchCapitals) {
     IndicatorDefinition indicator;
-    indicator.conditions = {{"designation", RecordCondition::Op::LowerContains, "élévation œuvre"}};
+    indicator.conditions = {{"designation", RecordCondition::Op::LowerEquals, "élévation œuvre"}};
     const Json records = {{{"designation", "ÉLÉVATION ŒUVRE"}}, {{"designation", "Élévation Œuvre"}},
-                          {{"designation", "elevation oeuvre"}}, {{"designation", 12}}};
+                          {{"designation", "elevation oeuvre"}}, {{"designation", "Élévation œuvre B"}},
+                          {{"designation", 12}}};
     EXPECT_EQ(evaluate_indicator(indicator, records), 2);
+    indicator.conditions[0].op = RecordCondition::Op::LowerNotEquals;
+    EXPECT_EQ(evaluate_indicator(indicator, records), 3);
 }
 
 // ---------------------------------------------------------------------------- samples

@@ -17,10 +17,8 @@ bool holds(const RecordCondition& condition, const Json& record) {
     switch (condition.op) {
         case RecordCondition::Op::Equals: return text == condition.value;
         case RecordCondition::Op::NotEquals: return text != condition.value;
-        case RecordCondition::Op::LowerContains:
-            return to_lower(text).find(condition.value) != std::string::npos;
-        case RecordCondition::Op::LowerNotContains:
-            return to_lower(text).find(condition.value) == std::string::npos;
+        case RecordCondition::Op::LowerEquals: return to_lower(text) == condition.value;
+        case RecordCondition::Op::LowerNotEquals: return to_lower(text) != condition.value;
     }
     return false;
 }

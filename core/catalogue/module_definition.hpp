@@ -59,8 +59,8 @@ struct RecordCondition {
     enum class Op {
         Equals,               // text of the value == value (case and accents included)
         NotEquals,            // text of the value != value
-        LowerContains,        // lower-cased text of the value contains value
-        LowerNotContains,     // lower-cased text of the value does not contain value
+        LowerEquals,          // lower-cased text of the value == value
+        LowerNotEquals,       // lower-cased text of the value != value
     };
     std::string field;
     Op op = Op::Equals;

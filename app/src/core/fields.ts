@@ -50,7 +50,7 @@ export interface ListColumn {
 
 export interface RecordCondition {
   champ: string;
-  op: 'egal' | 'different' | 'contient_minuscule' | 'ne_contient_pas_minuscule';
+  op: 'egal' | 'different' | 'egal_minuscule' | 'different_minuscule';
   valeur: string;
 }
 

@@ -132,7 +132,8 @@ test('indicators evaluated from their data agree with the core on every module',
     odd.forEach((value, i) => {
       const record: Record<string, unknown> = { statut: statuses[i % statuses.length] };
       for (const field of module.champs) if (field.type !== 'texte') record[field.cle] ??= value;
-      record['type_mouvement'] = ['Entrée', 'Sortie', 'Location matériel', 'Entretien outil', 'ENTRÉE'][i % 5];
+      const types = ['Entrée', 'Sortie', 'Location matériel', 'Entretien outil', 'ENTRÉE', 'Entrées'];
+      record['type_mouvement'] = types[i % types.length];
       records.push(record);
     });
     const fromCore = evaluateIndicators(module.id, records as RecordValues[]).map((result) => result.valeur);
@@ -151,7 +152,8 @@ test('cash indicators: inflows, outflows and a net balance that may be negative'
     { type_mouvement: 'Entrée', montant_mvt: 500, statut: 'Annulée' },
   ] as never[]);
   const contributions = indicatorContributions(cash, entries);
-  assert.deepEqual(indicatorTotals(contributions, entries), [1020000, 75000, 945000, 2]);
+  // Tool maintenance is money spent: an outflow like the rental.
+  assert.deepEqual(indicatorTotals(contributions, entries), [1000000, 95000, 905000, 2]);
   assert.deepEqual(indicatorTotals(contributions, entries.slice(1, 2)), [0, 75000, -75000, 0]);
 });
 

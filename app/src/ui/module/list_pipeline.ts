@@ -130,8 +130,8 @@ function holds(condition: RecordCondition, record: Record<string, unknown>): boo
   switch (condition.op) {
     case 'egal': return text === condition.valeur;
     case 'different': return text !== condition.valeur;
-    case 'contient_minuscule': return text.toLowerCase().includes(condition.valeur);
-    case 'ne_contient_pas_minuscule': return !text.toLowerCase().includes(condition.valeur);
+    case 'egal_minuscule': return text.toLowerCase() === condition.valeur;
+    case 'different_minuscule': return text.toLowerCase() !== condition.valeur;
   }
 }
 
