@@ -136,10 +136,12 @@ CommandAnswer badge(const Json& arguments) {
     return CommandAnswer::success(std::string(badge_colour_name(status_badge_colour(text_argument(arguments, "statut")))));
 }
 
-// Recomputes the values, then runs every save check: {ok, refus, erreurs, valeurs}.
+// Trims the texts and recomputes the values, then runs every save check:
+// {ok, refus, erreurs, valeurs}.
 CommandAnswer save_checks(const Json& arguments) {
     const ModuleDefinition& module = module_argument(arguments);
     Json values = object_argument(arguments, "valeurs");
+    trim_text_values(module, values);
     recompute(module, values);
     const WriteRight right = flag_argument(arguments, "peutEcrire") ? WriteRight::Granted : WriteRight::Denied;
     const SaveCheck check = check_before_save(module, values, right);
@@ -154,6 +156,7 @@ CommandAnswer save_checks(const Json& arguments) {
 CommandAnswer quick_check(const Json& arguments) {
     const ModuleDefinition& module = module_argument(arguments);
     Json values = object_argument(arguments, "valeurs");
+    trim_text_values(module, values);
     recompute(module, values);
     const auto message = check_quick_creation(module, values);
     return CommandAnswer::success(Json{{"ok", !message}, {"message", message ? *message : ""}, {"valeurs", values}});

@@ -27,6 +27,16 @@ std::optional<std::string> date_error(const FieldDefinition& field, const Json& 
 
 }  // namespace
 
+void trim_text_values(const ModuleDefinition& module, Json& values) {
+    if (!values.is_object()) return;
+    for (const FieldDefinition& field : module.champs) {
+        if (field.type != FieldType::Texte && field.type != FieldType::Textarea && field.type != FieldType::Reference)
+            continue;
+        const auto it = values.find(field.cle);
+        if (it != values.end() && it->is_string()) *it = trim_js(it->get<std::string>());
+    }
+}
+
 std::optional<std::string> field_save_error(const FieldDefinition& field, const Json& values) {
     const Json value = value_of(values, field.cle);
     if (field.obligatoire && is_empty_value(value)) return required_message(field);

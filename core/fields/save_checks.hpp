@@ -24,6 +24,10 @@ struct SaveCheck {
     bool ok() const { return refusal.empty() && errors.empty(); }
 };
 
+// The values as they are saved: every "texte", "textarea" and "reference" text loses the
+// white space around it (inner spaces and line breaks stay); other values are untouched.
+void trim_text_values(const ModuleDefinition& module, Json& values);
+
 // The first failing check of one field, or nothing: required and empty; else a date
 // that fails full validation; else an "entier" or "montant" that reads below 0.
 std::optional<std::string> field_save_error(const FieldDefinition& field, const Json& values);

@@ -125,5 +125,27 @@ TEST(SaveChecks, QuickCreationStopsAtTheFirstFailure) {
     }
 }
 
+TEST(SaveChecks, TextsAreSavedWithoutTheSpaceAroundThem) {
+    ModuleDefinition module = site_module();
+    module.champs.push_back(make_field("code_chantier", "Code chantier", FieldType::Reference, true));
+    Json values = valid_values();
+    values.update(Json{{"client_nom", "  Mme Okemba\u00a0 "},
+                       {"code_chantier", "\tBTV-2026-001 "},
+                       {"observations", "\n Fondations\n\npuis dalle  \n"},
+                       {"statut", " En cours "},    // a choice keeps its value
+                       {"date_debut", " 20/11/2026"}});
+    trim_text_values(module, values);
+    EXPECT_EQ(values["client_nom"], "Mme Okemba");
+    EXPECT_EQ(values["code_chantier"], "BTV-2026-001");
+    EXPECT_EQ(values["observations"], "Fondations\n\npuis dalle");
+    EXPECT_EQ(values["statut"], " En cours ");
+    EXPECT_EQ(values["date_debut"], " 20/11/2026");
+    EXPECT_EQ(values["surface_m2"], 120.5);
+
+    Json not_an_object = Json::array({" a "});
+    trim_text_values(module, not_an_object);
+    EXPECT_EQ(not_an_object, Json::array({" a "}));
+}
+
 }  // namespace
 }  // namespace bativa::core
