@@ -40,12 +40,14 @@ function sortedBy(records: StoredRecord[], column: string, direction: SortDirect
   return sortEntries(entries, keys.cles, keys.tri, direction);
 }
 
-test('search text is decomposed, stripped of its marks, lower-cased and trimmed', () => {
+test('search text is decomposed, stripped of its marks, lower-cased, its ligatures spelt out and trimmed', () => {
   const cases: [string, string][] = [
     ['  Élévation  ', 'elevation'],
     ['ÇA VA', 'ca va'],
     ['Crépissage & Finitions', 'crepissage & finitions'],
-    ['gros œuvre', 'gros œuvre'],
+    ['gros œuvre', 'gros oeuvre'],
+    ['MANŒUVRE', 'manoeuvre'],
+    ['Lætitia', 'laetitia'],
     ['', ''],
   ];
   for (const [typed, normalised] of cases) assert.equal(normaliseSearch(typed), normalised, typed);
@@ -62,7 +64,7 @@ test('records of the training status load most recently modified first', () => {
 test('the search looks at every value, envelope included, accents folded on both sides', () => {
   const records = loadOrder([
     quote(1, { numero_piece: 'DEV-1', designation: 'Élévation murs', statut: 'Soldé', montant_total: 1250000 }),
-    quote(2, { numero_piece: 'DEV-2', designation: 'Dalle', statut: 'Acompte' }),
+    quote(2, { numero_piece: 'DEV-2', designation: 'Dalle', statut: 'Acompte', client_nom: 'Manœuvre Kibangou' }),
   ], false);
   const entries = listEntries(records);
   const search = (text: string, filter = 'TOUS') => ids(shownEntries(entries, 'statut', filter, normaliseSearch(text)));
@@ -75,6 +77,8 @@ test('the search looks at every value, envelope included, accents folded on both
     ['09:02', 'TOUS', ['DEV-2']],
     ['1250000', 'TOUS', ['DEV-1']],
     ['dev', 'Acompte', ['DEV-2']],
+    ['manoeuvre', 'TOUS', ['DEV-2']],
+    ['MANŒUVRE KIB', 'TOUS', ['DEV-2']],
     ['dalle', 'Soldé', []],
   ];
   for (const [text, filter, expected] of cases) assert.deepEqual(search(text, filter), expected, `${text} / ${filter}`);

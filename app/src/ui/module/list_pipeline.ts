@@ -33,10 +33,18 @@ export function valueText(value: unknown): string {
 }
 
 const COMBINING_MARKS = /[\u0300-\u036f]/g;
+const LIGATURES = /[œæ]/g;
 
-// Canonical decomposition, combining marks U+0300 to U+036F removed, lower case, trimmed.
+// Canonical decomposition, combining marks U+0300 to U+036F removed, lower case, the
+// ligatures œ and æ written oe and ae (as people type "manoeuvre").
+function folded(text: string): string {
+  return text.normalize('NFD').replace(COMBINING_MARKS, '').toLowerCase()
+    .replace(LIGATURES, (ligature) => (ligature === 'œ' ? 'oe' : 'ae'));
+}
+
+// The search text folded as the values are, and trimmed.
 export function normaliseSearch(text: string): string {
-  return text.normalize('NFD').replace(COMBINING_MARKS, '').toLowerCase().trim();
+  return folded(text).trim();
 }
 
 // The records of one training status (est_formation true in training mode, not true
@@ -60,7 +68,7 @@ const ASCII = /^[\x00-\x7f]*$/;
 // One value normalised for the search: plain ASCII needs only the lower case.
 function normaliseValue(value: unknown): string {
   const text = valueText(value);
-  return ASCII.test(text) ? text.toLowerCase() : text.normalize('NFD').replace(COMBINING_MARKS, '').toLowerCase();
+  return ASCII.test(text) ? text.toLowerCase() : folded(text);
 }
 
 // The text the search looks into: every value of the record, envelope included, each
