@@ -12,6 +12,7 @@ export function UnsavedChangesDialog({ saving, onContinue, onAbandon, onSave }: 
   return (
     <Dialog
       title="Modifications non enregistrées"
+      onEscape={onContinue}
       actions={
         <>
           <button type="button" class="bouton" onClick={onContinue}>Continuer la saisie</button>

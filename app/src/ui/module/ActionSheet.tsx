@@ -1,4 +1,8 @@
-// The phone list's action sheet for one record: open it, modify it, delete it.
+// The phone list's action sheet for one record: open it, modify it, delete it. It
+// takes the focus while open; Escape closes it.
+import { useRef } from 'preact/hooks';
+import { useFocusLayer } from '../components/focus_layer';
+
 interface Props {
   name: string;
   canWrite: boolean;
@@ -10,11 +14,13 @@ interface Props {
 }
 
 export function ActionSheet({ name, canWrite, canDelete, onClose, onOpen, onEdit, onDelete }: Props) {
+  const sheet = useRef<HTMLDivElement>(null);
+  useFocusLayer(sheet, { onEscape: onClose, initialFocus: '.element-feuille' });
   return (
     <div class="voile voile-feuille" role="presentation" onClick={(event) => {
       if (event.target === event.currentTarget) onClose();
     }}>
-      <div class="feuille-actions" role="dialog" aria-modal="true" aria-label={name}>
+      <div ref={sheet} class="feuille-actions" role="dialog" aria-modal="true" aria-label={name}>
         <div class="barre-feuille">
           <button type="button" class="bouton-feuille" onClick={onClose}>Retour</button>
           <strong class="nom-feuille">{name}</strong>

@@ -7,6 +7,7 @@ export function DeleteDialog({ label, busy, onCancel, onConfirm }: {
   return (
     <Dialog
       title="Confirmer la suppression"
+      onEscape={onCancel}
       actions={
         <>
           <button type="button" class="bouton" onClick={onCancel}>Annuler</button>

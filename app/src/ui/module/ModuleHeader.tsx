@@ -1,5 +1,8 @@
 // The module's name and record count, and its tools ("Alignement") or, away from the
-// list, "Retour à la liste"; on a phone the tools sit in a drawer.
+// list, "Retour à la liste"; on a phone the tools sit in a drawer that Escape closes.
+import type { ComponentChildren } from 'preact';
+import { useRef } from 'preact/hooks';
+import { useFocusLayer } from '../components/focus_layer';
 import { customisationCount } from './table_layout';
 import type { TableLayout } from '../../core/fields';
 
@@ -49,7 +52,7 @@ export function ModuleHeader(props: Props) {
             <button type="button" class="bouton petit" aria-expanded={props.toolsOpen} onClick={props.onToggleTools}>
               {props.toolsOpen ? 'Outils ▴' : 'Outils ▾'}
             </button>
-            {props.toolsOpen && <div class="tiroir-outils carte">{alignment}</div>}
+            {props.toolsOpen && <ToolsDrawer onClose={props.onToggleTools}>{alignment}</ToolsDrawer>}
           </div>
         ) : (
           <div class="outils-module">{alignment}</div>
@@ -61,4 +64,10 @@ export function ModuleHeader(props: Props) {
       )}
     </div>
   );
+}
+
+function ToolsDrawer({ children, onClose }: { children: ComponentChildren; onClose: () => void }) {
+  const panel = useRef<HTMLDivElement>(null);
+  useFocusLayer(panel, { onEscape: onClose, trap: false });
+  return <div ref={panel} class="tiroir-outils carte">{children}</div>;
 }

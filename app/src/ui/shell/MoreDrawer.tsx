@@ -1,17 +1,21 @@
 // The phone layout's "Plus" drawer above the bottom bar: the other registers, the
-// tools this account may open, and the theme and lock of the session.
+// tools this account may open, and the theme and lock of the session. Escape closes it.
+import { useRef } from 'preact/hooks';
+import { useFocusLayer } from '../components/focus_layer';
 import { MenuItem } from './MenuItem';
 import { SessionEntries } from './SessionEntries';
 import { isActive, toolEntries } from './shell_actions';
 import type { FrameFacts, ShellActions } from './shell_actions';
 
 export function MoreDrawer({ facts, actions }: { facts: FrameFacts; actions: ShellActions }) {
+  const panel = useRef<HTMLElement>(null);
+  useFocusLayer(panel, { onEscape: actions.toggleMoreDrawer, trap: false });
   const tools = toolEntries([
     ['parametres', 'Paramètres'], ['equipe', 'Équipe & Wi-Fi'], ['journal', 'Audit SHA-256'],
     ['formation', 'Formation'], ['aide', 'Aide'], ['apropos', 'À propos'],
   ], facts.access);
   return (
-    <nav class="tiroir tiroir-plus" aria-label="Plus">
+    <nav ref={panel} class="tiroir tiroir-plus" aria-label="Plus">
       <p class="titre-section">Autres modules</p>
       {facts.modules.slice(3, 5).map((module) => (
         <MenuItem key={module.id} icon={module.icone} label={module.nom}

@@ -5,10 +5,11 @@ export function NavigationGuardDialog({ onStay, onLeave }: { onStay: () => void;
   return (
     <Dialog
       title="Modifications non enregistrées"
+      onEscape={onStay}
       actions={
         <>
           <button type="button" class="bouton destructif" onClick={onLeave}>Quitter sans enregistrer</button>
-          <button type="button" class="bouton primaire" autoFocus onClick={onStay}>Continuer la saisie</button>
+          <button type="button" class="bouton primaire" data-autofocus onClick={onStay}>Continuer la saisie</button>
         </>
       }
     >
