@@ -1,14 +1,19 @@
 // The calendar pop-over of a date field: ten-year steps, month and year lists, the
-// Monday-first month grid, "Aujourd'hui", the system date picker and "Fermer".
-import { useEffect, useRef, useState } from 'preact/hooks';
+// Monday-first month grid, "Aujourd'hui", the system date picker and "Fermer". It
+// always fits the window: moved left or up beside its field, or, on a phone, a sheet
+// along the bottom of the screen. It takes the focus while open; Escape closes it.
+import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { RefObject } from 'preact';
 import { isoToFrench, todayText, validateDate } from '../../core/fields';
+import { useFocusLayer } from '../components/focus_layer';
 import {
-  calendarYears, dateText, isoParts, monthGrid, MONTH_NAMES, stepYears, WEEKDAY_NAMES,
+  calendarYears, dateText, fitInWindow, isoParts, monthGrid, MONTH_NAMES, stepYears, WEEKDAY_NAMES,
 } from './calendar';
 
 interface Props {
   value: string;
+  // The phone layout: a sheet along the bottom of the screen.
+  sheet: boolean;
   // The date field: a press outside it closes the pop-over.
   fieldRef: RefObject<HTMLElement>;
   // A chosen date (JJ/MM/AAAA); `validated` false for today, which needs no check.
@@ -17,8 +22,7 @@ interface Props {
 }
 
 const YEARS = calendarYears();
-
-export function CalendarPopover({ value, fieldRef, onChoose, onClose }: Props) {
+export function CalendarPopover({ value, sheet, fieldRef, onChoose, onClose }: Props) {
   const valid = validateDate(value);
   const selected = valid.ok ? isoParts(valid.iso) : null;
   const [view, setView] = useState(() => {
@@ -27,21 +31,32 @@ export function CalendarPopover({ value, fieldRef, onChoose, onClose }: Props) {
     return { year: now.getFullYear(), month: now.getMonth() + 1 };
   });
   const systemInput = useRef<HTMLInputElement>(null);
+  const box = useRef<HTMLDivElement>(null);
+  useFocusLayer(box, { onEscape: onClose, initialFocus: selected ? '.calendrier-jour.choisi' : 'select' });
 
   useEffect(() => {
-    const onKey = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') onClose();
-    };
     const onPress = (event: PointerEvent) => {
       if (fieldRef.current && !fieldRef.current.contains(event.target as Node)) onClose();
     };
-    document.addEventListener('keydown', onKey);
     document.addEventListener('pointerdown', onPress);
-    return () => {
-      document.removeEventListener('keydown', onKey);
-      document.removeEventListener('pointerdown', onPress);
-    };
+    return () => document.removeEventListener('pointerdown', onPress);
   }, [fieldRef, onClose]);
+
+  // Beside its field, the pop-over is moved into the window on opening and on resizing.
+  useLayoutEffect(() => {
+    const element = box.current;
+    if (sheet || !element) return undefined;
+    const place = () => {
+      element.style.transform = '';
+      const frame = fieldRef.current?.querySelector('.cadre-date')?.getBoundingClientRect();
+      const shift = fitInWindow(element.getBoundingClientRect(), frame?.top ?? 0,
+        { width: document.documentElement.clientWidth, height: window.innerHeight });
+      element.style.transform = shift.x === 0 && shift.y === 0 ? '' : `translate(${shift.x}px, ${shift.y}px)`;
+    };
+    place();
+    window.addEventListener('resize', place);
+    return () => window.removeEventListener('resize', place);
+  }, [sheet, fieldRef]);
 
   const grid = monthGrid(view.year, view.month);
   const openSystemPicker = () => {
@@ -55,8 +70,9 @@ export function CalendarPopover({ value, fieldRef, onChoose, onClose }: Props) {
     }
   };
 
-  return (
-    <div class="calendrier" role="dialog" aria-label="Calendrier">
+  const popover = (
+    <div ref={box} class={sheet ? 'calendrier feuille-calendrier' : 'calendrier'} role="dialog" aria-modal={sheet}
+      aria-label="Calendrier">
       <div class="calendrier-entete">
         <button type="button" class="bouton-calendrier-pas" title="Reculer de 10 ans"
           onClick={() => setView({ ...view, year: stepYears(view.year, -10) })}>-10a</button>
@@ -99,5 +115,12 @@ export function CalendarPopover({ value, fieldRef, onChoose, onClose }: Props) {
         <button type="button" class="bouton petit" onClick={onClose}>Fermer</button>
       </div>
     </div>
+  );
+  if (!sheet) return popover;
+  return (
+    <>
+      <div class="voile-calendrier" role="presentation" onClick={onClose} />
+      {popover}
+    </>
   );
 }

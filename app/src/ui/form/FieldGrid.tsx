@@ -1,5 +1,6 @@
 // Places form fields by the adaptive layout: rows with integer percentages on wide
-// screens, one field per line from 640 to 767 px, half or full lines on a phone.
+// screens (a field never narrower than its label), one field per line from 640 to
+// 767 px, half or full lines on a phone.
 import type { ComponentChildren } from 'preact';
 import type { FieldPlacement } from '../../core/fields';
 
@@ -32,7 +33,7 @@ export function FieldGrid({ placements, mode, renderField }: Props) {
           <div class="rangee-champs" key={row[0]?.cle}>
             {row.map((placement) => (
               <div key={placement.cle} class={cellClass(placement, 'case-champ')}
-                style={{ flexBasis: `${placement.pourcentage}%`, maxWidth: `${placement.pourcentage}%` }}>
+                style={{ flexBasis: `${placement.pourcentage}%` }}>
                 {renderField(placement.cle)}
               </div>
             ))}

@@ -36,7 +36,7 @@ export function FormField(props: FormFieldProps) {
   if (field.type === 'date') {
     return (
       <DateField inputId={inputId} label={presentation.libelleCourt} tooltip={presentation.infobulle}
-        required={field.obligatoire} value={valueText(props.value)} message={message}
+        required={field.obligatoire} phone={phone} value={valueText(props.value)} message={message}
         calendarOpen={props.calendarOpen} onToggleCalendar={props.onToggleCalendar}
         onCloseCalendar={props.onCloseCalendar} onChange={props.onChange} onMessage={props.onDateMessage} />
     );
@@ -76,7 +76,7 @@ function FieldInput(props: FormFieldProps) {
       );
     case 'calcule':
       return (
-        <output id={inputId} class="valeur-calculee" aria-readonly="true">
+        <output id={inputId} class="valeur-calculee">
           {typeof value === 'number' ? moneyFormat(value, props.currency) : valueText(value)}
         </output>
       );

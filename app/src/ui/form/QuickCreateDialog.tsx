@@ -1,8 +1,10 @@
 // Creates a record of the referenced module from a reference field: its first six
 // fields that are neither computed nor notes, then its other required fields that
 // start empty (so that the record can pass the check over every required field).
+import { useRef } from 'preact/hooks';
 import { fieldPresentations, fieldsLayout } from '../../core/fields';
 import type { ModuleDefinition, RecordValue, RecordValues } from '../../types/catalogue';
+import { useFocusLayer } from '../components/focus_layer';
 import { valueText } from '../module/list_pipeline';
 import { displayStyle } from './form_display';
 import type { FormDisplay } from './form_display';
@@ -30,6 +32,20 @@ export function quickCreateFields(module: ModuleDefinition, defaults: RecordValu
   return { first, more };
 }
 
+// A value changed in the dialog, applied to its latest state: a date field sends its
+// value and then its message in the same event, and both must stay.
+export function changeQuickValue<T extends QuickCreateState>(state: T, key: string, value: RecordValue): T {
+  return { ...state, values: { ...state.values, [key]: value } };
+}
+
+// A date field's own message replaces the one it had; null clears it.
+export function setQuickDateMessage<T extends QuickCreateState>(state: T, key: string, message: string | null): T {
+  const dateMessages = { ...state.dateMessages };
+  if (message) dateMessages[key] = message;
+  else delete dateMessages[key];
+  return { ...state, dateMessages };
+}
+
 interface Props {
   state: QuickCreateState;
   fields: { first: string[]; more: string[] };
@@ -49,6 +65,8 @@ export function QuickCreateDialog(props: Props) {
   const { state, currency, mode } = props;
   const module = state.module;
   const presentations = fieldPresentations(module.id, currency);
+  const box = useRef<HTMLFormElement>(null);
+  useFocusLayer(box, { onEscape: props.onClose, initialFocus: 'input, select' });
 
   const renderField = (key: string) => {
     const field = module.champs.find((candidate) => candidate.cle === key);
@@ -68,7 +86,7 @@ export function QuickCreateDialog(props: Props) {
 
   return (
     <div class="voile voile-defilant" role="presentation">
-      <form class="dialogue dialogue-rapide" role="dialog" aria-modal="true" aria-labelledby="titre-creation-rapide"
+      <form ref={box} class="dialogue dialogue-rapide" role="dialog" aria-modal="true" aria-labelledby="titre-creation-rapide"
         style={displayStyle(props.display)} noValidate onSubmit={(event) => {
           event.preventDefault();
           props.onSubmit();

@@ -1,6 +1,7 @@
 // The record form: every field of the module placed by the adaptive layout, the
-// computed values recalculated on every change, "Annuler" and the submit button.
-import { useMemo } from 'preact/hooks';
+// computed values recalculated on every change, "Annuler" and the submit button. A
+// refused save brings the first field in error into view and gives it the focus.
+import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { recompute } from '../../core/catalogue';
 import { fieldPresentations, formLayout } from '../../core/fields';
 import type { ModuleDefinition, RecordValue } from '../../types/catalogue';
@@ -37,6 +38,14 @@ export function RecordForm(props: Props) {
   const placements = formLayout(module.id, currency);
   const computed = useMemo(() => recompute(module.id, form.values), [module.id, form.values]);
   const creating = form.editedId === null;
+  const root = useRef<HTMLFormElement>(null);
+
+  useEffect(() => {
+    if (form.refusedSaves === 0) return;
+    const first = root.current?.querySelector<HTMLElement>('[aria-invalid="true"]');
+    first?.scrollIntoView({ block: 'center' });
+    first?.focus({ preventScroll: true });
+  }, [form.refusedSaves]);
 
   const renderField = (key: string) => {
     const field = module.champs.find((candidate) => candidate.cle === key);
@@ -57,7 +66,7 @@ export function RecordForm(props: Props) {
   };
 
   return (
-    <form class="carte formulaire-fiche" noValidate
+    <form ref={root} class="carte formulaire-fiche" noValidate
       style={displayStyle(props.display)}
       onSubmit={(event) => {
         event.preventDefault();

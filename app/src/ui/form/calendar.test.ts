@@ -1,7 +1,7 @@
 // The calendar pop-over's month grid and ten-year steps.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { calendarYears, dateText, monthGrid, stepYears } from './calendar';
+import { calendarYears, dateText, fitInWindow, monthGrid, stepYears } from './calendar';
 
 test('a month starts after as many empty cells as its first weekday counted from Monday', () => {
   const cases: [number, number, { blanks: number; days: number }][] = [
@@ -21,4 +21,19 @@ test('ten-year steps stop at 1920 and 2050, the years run from 1920 to 2050', ()
   const years = calendarYears();
   assert.deepEqual([years.length, years[0], years.at(-1)], [131, 1920, 2050]);
   assert.equal(dateText(2026, 3, 7), '07/03/2026');
+});
+
+test('the pop-over is moved into the window: left, above its field, or up as far as it can', () => {
+  const window = { width: 390, height: 844 };
+  const box = (left: number, top: number, width = 330, height = 380) =>
+    ({ left, right: left + width, top, bottom: top + height });
+  const cases: [string, ReturnType<typeof box>, number, { x: number; y: number }][] = [
+    ['fits as it is', box(20, 100), 60, { x: 0, y: 0 }],
+    ['passes the right edge', box(200, 100), 60, { x: -148, y: 0 }],
+    ['wider than the window: kept at the left edge', box(100, 100, 400), 60, { x: -92, y: 0 }],
+    ['passes the bottom with room above its field', box(20, 600), 560, { x: 0, y: -424 }],
+    ['passes the bottom without room above', box(20, 500), 300, { x: 0, y: -44 }],
+    ['taller than the window: kept at the top edge', box(20, 100, 330, 900), 60, { x: 0, y: -92 }],
+  ];
+  for (const [name, placed, fieldTop, shift] of cases) assert.deepEqual(fitInWindow(placed, fieldTop, window), shift, name);
 });

@@ -1,5 +1,6 @@
 // The calendar pop-over's arithmetic: the years it offers, the ten-year steps, the
-// month grid (weeks start on Monday) and the dates it reads and writes.
+// month grid (weeks start on Monday), the dates it reads and writes, and its place in
+// the window.
 export const FIRST_YEAR = 1920;
 export const LAST_YEAR = 2050;
 
@@ -44,4 +45,23 @@ export function isoParts(iso: string): { year: number; month: number; day: numbe
   const match = /^(\d{4})-(\d{2})-(\d{2})/.exec(iso);
   if (!match) return null;
   return { year: Number(match[1]), month: Number(match[2]), day: Number(match[3]) };
+}
+
+// Space kept between the pop-over and the edges of the window, in pixels.
+const MARGIN = 8;
+
+// The shift that brings a box inside the window: left when it passes the right edge
+// (never past the left one), and above its field when it passes the bottom edge and the
+// room above is enough, else up as far as the top edge allows.
+export function fitInWindow(
+  box: { left: number; right: number; top: number; bottom: number },
+  fieldTop: number, view: { width: number; height: number },
+): { x: number; y: number } {
+  let x = 0;
+  if (box.right > view.width - MARGIN) x = view.width - MARGIN - box.right;
+  if (box.left + x < MARGIN) x = MARGIN - box.left;
+  if (box.bottom <= view.height - MARGIN) return { x, y: 0 };
+  const height = box.bottom - box.top;
+  if (fieldTop - 4 - height >= MARGIN) return { x, y: fieldTop - 4 - height - box.top };
+  return { x, y: Math.max(MARGIN - box.top, view.height - MARGIN - box.bottom) };
 }

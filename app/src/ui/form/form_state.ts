@@ -17,6 +17,9 @@ export interface FormState {
   dateMessages: Record<string, string>;
   dirty: boolean;
   unsavedDialog: boolean;
+  // Save attempts refused by the checks since the form opened (each one brings the first
+  // message into view).
+  refusedSaves: number;
 }
 
 // "kolvar-draft-module1-op", or "-form" in training mode.
@@ -56,6 +59,7 @@ export function openNewForm(module: ModuleDefinition, draft: unknown, defaults: 
     dateMessages: {},
     dirty: false,
     unsavedDialog: false,
+    refusedSaves: 0,
   };
 }
 
@@ -70,7 +74,7 @@ export function openEditForm(module: ModuleDefinition, record: StoredRecord): Fo
   const version = typeof record.version_enregistrement === 'number' ? record.version_enregistrement : 1;
   return {
     values, editedId: record.id, baseVersion: version, errors: {}, dateMessages: {}, dirty: false,
-    unsavedDialog: false,
+    unsavedDialog: false, refusedSaves: 0,
   };
 }
 
@@ -98,7 +102,7 @@ export function fieldMessage(state: FormState, key: string): string {
 export function saveRefused(state: FormState, errors: readonly { cle: string; message: string }[]): FormState {
   const byField: Record<string, string> = {};
   for (const error of errors) byField[error.cle] ??= error.message;
-  return { ...state, errors: byField, unsavedDialog: false };
+  return { ...state, errors: byField, unsavedDialog: false, refusedSaves: state.refusedSaves + 1 };
 }
 
 // Whether a form with unsaved changes is open (what the shell's guard asks).
