@@ -1,5 +1,7 @@
-// The phone list: check boxes, three data columns with short titles, a "⋮" button per
-// record and, when a money column is shown, a totals row.
+// The phone list: check boxes, three data columns with short titles (sortable from the
+// keyboard too), a "⋮" button per record and, when a money column is shown, a totals
+// row. The first column keeps the width its reference needs; amounts may wrap before
+// their currency, other texts shrink.
 import { Component } from 'preact';
 import { useMemo } from 'preact/hooks';
 import { moneyFormat } from '../../core/fields';
@@ -10,6 +12,7 @@ import { columnTotal } from './list_pipeline';
 import type { ListEntry, SortState } from './list_pipeline';
 import { useRowWindow } from './row_window';
 import { SampleBadge, StatusBadge } from './StatusBadge';
+import { RowCheckBox } from './WideList';
 
 interface Props {
   columns: readonly ListColumn[];
@@ -39,6 +42,30 @@ function ariaSort(sort: SortState, column: string): 'ascending' | 'descending' |
   return sort.direction === 'asc' ? 'ascending' : 'descending';
 }
 
+// The first column keeps its reference whole; on the narrowest screens dates may wrap
+// after their month and amounts before their currency; other left-aligned texts shrink
+// with an ellipsis.
+function cellClass(column: ListColumn, position: number): string | undefined {
+  if (position === 0) return 'premiere-telephone';
+  if (column.monnaieTelephone) return 'coupable';
+  if (column.type === 'date') return 'date-coupable';
+  return column.alignementTelephone === 'left' ? 'souple' : undefined;
+}
+
+// "05/11/2026", which may go on two lines as "05/11/" and "2026".
+function DateText({ text }: { text: string }) {
+  const cut = text.lastIndexOf('/') + 1;
+  if (cut <= 0) return <>{text}</>;
+  return <>{text.slice(0, cut)}<wbr />{text.slice(cut)}</>;
+}
+
+// "1 250 000 FCFA": the digits never split, the currency may go to the next line.
+function Amount({ text }: { text: string }) {
+  const cut = text.lastIndexOf(' ');
+  if (cut < 0) return <span class="chiffres">{text}</span>;
+  return <><span class="chiffres">{text.slice(0, cut)}</span> {text.slice(cut + 1)}</>;
+}
+
 function sortMarker(sort: SortState, column: string): string {
   if (sort.column !== column) return '';
   return sort.direction === 'asc' ? ' ▲' : ' ▼';
@@ -61,15 +88,13 @@ export function PhoneList(props: Props) {
         <thead>
           <tr>
             <th class="colonne-case">
-              <input type="checkbox" aria-label="Tout sélectionner" checked={props.allTicked}
-                onChange={props.onToggleAll} />
+              <RowCheckBox label="Tout sélectionner" ticked={props.allTicked} onToggle={props.onToggleAll} />
             </th>
-            {columns.map((column) => (
+            {columns.map((column, position) => (
               <th key={column.cle} scope="col" style={{ textAlign: column.alignementTelephone }}
-                class={column.alignementTelephone === 'left' ? 'souple' : undefined}
-                aria-sort={ariaSort(props.sort, column.cle)}
+                class={cellClass(column, position)} aria-sort={ariaSort(props.sort, column.cle)}
                 onClick={() => props.onSort(column.cle)}>
-                {column.titreTelephone}{sortMarker(props.sort, column.cle)}
+                <button type="button" class="bouton-tri">{column.titreTelephone}{sortMarker(props.sort, column.cle)}</button>
               </th>
             ))}
             <th class="colonne-menu" aria-label="Actions" />
@@ -92,11 +117,11 @@ export function PhoneList(props: Props) {
             <tr class="ligne-totaux">
               <td />
               {columns.map((column, position) => (
-                <td key={column.cle} style={{ textAlign: column.alignementTelephone }}>
+                <td key={column.cle} style={{ textAlign: column.alignementTelephone }}
+                  class={column.monnaieTelephone ? 'coupable' : undefined}>
                   {position === 0 ? `Total (${shown.length})`
-                    : column.monnaieTelephone ? (
-                      <span class="montant">{moneyFormat(totals.get(column.cle) ?? 0, props.currency)}</span>
-                    ) : null}
+                    : column.monnaieTelephone ? <Amount text={moneyFormat(totals.get(column.cle) ?? 0, props.currency)} />
+                    : null}
                 </td>
               ))}
               <td />
@@ -128,17 +153,19 @@ class PhoneRow extends Component<RowProps> {
     return (
       <tr class={ticked ? 'cochee' : undefined}>
         <td class="colonne-case">
-          <input type="checkbox" aria-label="Sélectionner cette ligne" checked={ticked}
-            onChange={() => actions.onToggle(record.id)} />
+          <RowCheckBox label="Sélectionner cette ligne" ticked={ticked} onToggle={() => actions.onToggle(record.id)} />
         </td>
         {columns.map((column, position) => {
           const content = cells(record, column);
           return (
             <td key={column.cle} style={{ textAlign: column.alignementTelephone }}
-              class={column.alignementTelephone === 'left' ? 'cellule-telephone souple' : 'cellule-telephone'}
+              class={`cellule-telephone ${cellClass(column, position) ?? ''}`.trim()}
               title={content.kind === 'texte' ? content.text : undefined} onClick={() => actions.onOpen(record)}>
               {position === 0 && record.est_exemple === true && <SampleBadge short />}
-              {content.kind === 'statut' ? <StatusBadge status={content.text} small /> : content.text}
+              {content.kind === 'statut' ? <StatusBadge status={content.text} small />
+                : content.kind === 'montant' ? <Amount text={content.text} />
+                : position === 0 ? <span class="reference-telephone">{content.text}</span>
+                : column.type === 'date' ? <DateText text={content.text} /> : content.text}
             </td>
           );
         })}

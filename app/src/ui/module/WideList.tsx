@@ -1,7 +1,8 @@
 // The list as a table: check boxes, the first six list columns and "Actions"; headers
-// sort (or, in alignment mode, are chosen as alignment target), every cell takes its
-// alignment and padding from the table layout. Rows whose record, tick and layout are
-// unchanged are not drawn again when the list changes.
+// sort (or, in alignment mode, are chosen as alignment target) by click or from the
+// keyboard, every cell takes its alignment and padding from the table layout, and a
+// long text shows at most three lines with the whole text as tooltip. Rows whose
+// record, tick and layout are unchanged are not drawn again when the list changes.
 import { Component } from 'preact';
 import type { ListColumn, TableLayout } from '../../core/fields';
 import type { StoredRecord } from '../../types/store';
@@ -52,9 +53,10 @@ function ariaSort(sort: SortState, column: string): 'ascending' | 'descending' |
   return sort.direction === 'asc' ? 'ascending' : 'descending';
 }
 
-function sortMarker(sort: SortState, column: string): string {
-  if (sort.column !== column) return '';
-  return sort.direction === 'asc' ? ' [A-Z]' : ' [Z-A]';
+// " [A-Z]" or " [Z-A]" after the sort column's label; the label may wrap before it.
+function SortMarker({ sort, column }: { sort: SortState; column: string }) {
+  if (sort.column !== column) return null;
+  return <> <span class="marque-tri">{sort.direction === 'asc' ? '[A-Z]' : '[Z-A]'}</span></>;
 }
 
 export function WideList(props: Props) {
@@ -70,8 +72,7 @@ export function WideList(props: Props) {
         <thead>
           <tr>
             <th class="colonne-case">
-              <input type="checkbox" aria-label="Tout sélectionner" checked={props.allTicked}
-                onChange={props.onToggleAll} />
+              <RowCheckBox label="Tout sélectionner" ticked={props.allTicked} onToggle={props.onToggleAll} />
             </th>
             {columns.map((column) => (
               <th key={column.cle} scope="col" title={headerTitle}
@@ -80,7 +81,9 @@ export function WideList(props: Props) {
                 aria-sort={ariaSort(props.sort, column.cle)}
                 onClick={() => props.onHeaderClick(column.cle)}
                 onDblClick={() => props.onHeaderDoubleClick(column.cle)}>
-                {column.libelle}<span class="marque-tri">{sortMarker(props.sort, column.cle)}</span>
+                <button type="button" class="bouton-tri">
+                  {column.libelle}<SortMarker sort={props.sort} column={column.cle} />
+                </button>
               </th>
             ))}
             <th class="colonne-actions">Actions</th>
@@ -126,8 +129,7 @@ class WideRow extends Component<RowProps> {
     return (
       <tr class={ticked ? 'cochee' : undefined} data-ligne={record.id}>
         <td class="colonne-case">
-          <input type="checkbox" aria-label="Sélectionner cette ligne" checked={ticked}
-            onChange={() => actions.onToggle(record.id)} />
+          <RowCheckBox label="Sélectionner cette ligne" ticked={ticked} onToggle={() => actions.onToggle(record.id)} />
         </td>
         {columns.map((column, position) => {
           const content = cells(record, column);
@@ -137,7 +139,8 @@ class WideRow extends Component<RowProps> {
           return (
             <td key={column.cle} class={classes} data-colonne={column.cle}>
               {position === 0 && record.est_exemple === true && <SampleBadge />}
-              {content.kind === 'statut' ? <StatusBadge status={content.text} /> : content.text}
+              {content.kind === 'statut' ? <StatusBadge status={content.text} />
+                : content.kind === 'texte' ? <CellText text={content.text} /> : content.text}
             </td>
           );
         })}
@@ -153,6 +156,20 @@ class WideRow extends Component<RowProps> {
       </tr>
     );
   }
+}
+
+// A check box of the list inside a label that gives it a finger-sized target.
+export function RowCheckBox({ label, ticked, onToggle }: { label: string; ticked: boolean; onToggle: () => void }) {
+  return (
+    <label class="case-cochage">
+      <input type="checkbox" aria-label={label} checked={ticked} onChange={onToggle} />
+    </label>
+  );
+}
+
+// A text cell: three lines at most, long words broken, the whole text as tooltip.
+export function CellText({ text }: { text: string }) {
+  return <span class="texte-cellule" title={text}>{text}</span>;
 }
 
 export function PencilIcon() {
