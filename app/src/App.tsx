@@ -13,6 +13,8 @@ import { getParametre } from './store/key_value';
 import { generateSamples } from './store/samples';
 import type { Account, Permissions } from './types/store';
 import { identityFromDraft } from './ui/assistant/assistant_draft';
+import { focusElement } from './ui/components/focus_layer';
+import type { FormState } from './ui/form/form_state';
 import type { AssistantDraft } from './ui/assistant/assistant_draft';
 import { formDisplayForSignIn } from './ui/form/form_display';
 import { overDefaults, STRUCTURE_KEY } from './ui/organisation/organisation_identity';
@@ -62,6 +64,15 @@ export const LOCK_REASON_MANUAL = 'Session verrouillée manuellement.';
 const NO_PERMISSION: Permissions = {
   peutEcrire: false, peutSupprimer: false, peutGererEquipe: false, peutGererParametres: false, peutVoirAudit: false,
 };
+
+// A form with unsaved changes left open when the device locked: kept in memory only,
+// shown again when the same account unlocks, forgotten when another one does.
+interface HeldForm {
+  accountId: string;
+  moduleId: string;
+  training: boolean;
+  form: FormState;
+}
 
 interface Started {
   device: Device;
@@ -124,6 +135,10 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const [sideBarCollapsed, setSideBarCollapsed] = useState(false);
   const [moduleReport, setModuleReport] = useState<ModuleScreenReport>({});
   const backHandler = useRef<ModuleBackHandler | null>(null);
+  const heldForm = useRef<HeldForm | null>(null);
+  const resumedForm = useRef<FormState | null>(null);
+  const session = useRef({ account, training });
+  session.current = { account, training };
   const keyboard = useKeyboardOpen();
 
   const permissions = useMemo(() => (account ? permissionsForRole(account.role) : NO_PERMISSION), [account]);
@@ -157,6 +172,11 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const navigate = (navigation: Navigation) => apply(requestNavigation(navRef.current, navigation, access));
 
   const lock = useCallback((reason: string) => {
+    const form = backHandler.current?.formInProgress() ?? null;
+    const { account: locked, training: inTraining } = session.current;
+    const place = navRef.current.current;
+    heldForm.current = form && locked && place.screen === 'module'
+      ? { accountId: locked.id, moduleId: place.moduleId, training: inTraining, form } : null;
     endSession();
     setAccount(null);
     setLockReason(reason);
@@ -165,14 +185,20 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   }, [store]);
 
   // The account keeps the theme and the form display shown; the theme effect writes
-  // the theme under its key.
+  // the theme under its key. The account that locked with a form open finds it again;
+  // any other goes home.
   const signedIn = (signed: Account) => {
     formDisplayForSignIn(preferenceStore, layout.phone, signed.id);
     setAccount(signed);
     setLockReason(null);
-    const home: Navigation = { kind: 'ecran', screen: 'accueil', reset: true };
+    const held = heldForm.current?.accountId === signed.id ? heldForm.current : null;
+    heldForm.current = null;
+    resumedForm.current = held?.form ?? null;
+    if (held) setTraining(held.training);
+    const target: Navigation = held ? { kind: 'module', moduleId: held.moduleId }
+      : { kind: 'ecran', screen: 'accueil', reset: true };
     const signedAccess: Access = { collaborator, permissions: permissionsForRole(signed.role) };
-    apply(requestNavigation({ ...navRef.current, moduleUnsaved: false }, home, signedAccess));
+    apply(requestNavigation({ ...navRef.current, moduleUnsaved: false }, target, signedAccess));
   };
 
   const finishAssistant = async (draft: AssistantDraft, pin: string) => {
@@ -203,6 +229,11 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     const idle = new IdleLock('hote', () => Date.now(), (message) => lock(message));
     return attachIdleLock(idle, window);
   }, [signedInId, collaborator, lock]);
+
+  // Arriving on a screen gives the focus to its heading.
+  useEffect(() => {
+    if (account) focusElement(document.querySelector<HTMLElement>('.contenu .titre-ecran'));
+  }, [nav.visit, account !== null]);
 
   // A platform back action (the browser's or the system's) is a back request.
   const inShell = account !== null;
@@ -290,6 +321,11 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
               }
             }}
             registerBackHandler={(handler) => (backHandler.current = handler)}
+            takeResumedForm={() => {
+              const form = resumedForm.current;
+              resumedForm.current = null;
+              return form;
+            }}
             onDataChanged={dataChanged} />
         ) : null;
       case 'parametres':

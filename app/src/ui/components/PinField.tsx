@@ -1,4 +1,6 @@
 // A masked six-digit PIN input with its six dots. Only digits are kept, at most six.
+// With `autoFocus` it takes the focus whenever it is shown (a sign-in after a lock too).
+import { useEffect, useRef } from 'preact/hooks';
 import { pinDigits } from '../assistant/assistant_draft';
 
 interface Props {
@@ -10,9 +12,14 @@ interface Props {
 }
 
 export function PinField({ id, value, onInput, disabled = false, autoFocus = false }: Props) {
+  const input = useRef<HTMLInputElement>(null);
+  useEffect(() => {
+    if (autoFocus) input.current?.focus();
+  }, []);
   return (
     <div class="champ-pin">
       <input
+        ref={input}
         id={id}
         type="password"
         inputMode="numeric"
@@ -20,11 +27,10 @@ export function PinField({ id, value, onInput, disabled = false, autoFocus = fal
         placeholder="••••••"
         value={value}
         disabled={disabled}
-        autoFocus={autoFocus}
         onInput={(event) => {
-          const input = event.currentTarget;
-          const digits = pinDigits(input.value);
-          input.value = digits;
+          const field = event.currentTarget;
+          const digits = pinDigits(field.value);
+          field.value = digits;
           onInput(digits);
         }}
       />

@@ -13,6 +13,7 @@ import { preferenceStore } from '../../platform/key_value_store';
 import { bulkDelete, readTable, saveRecord } from '../../store/records';
 import type { RecordValue, RecordValues } from '../../types/catalogue';
 import type { StoredRecord } from '../../types/store';
+import { focusElement } from '../components/focus_layer';
 import type { ModuleScreenProps } from '../shell/module_screen_port';
 import { useLayout } from '../shell/viewport_hooks';
 import { formLayoutMode } from '../form/FieldGrid';
@@ -21,7 +22,9 @@ import {
   changeValue, EntryDrafts, leaveForm, openEditForm, openNewForm, saveRefused, setDateMessage,
 } from '../form/form_state';
 import type { FormState } from '../form/form_state';
-import { QuickCreateDialog, quickCreateFields } from '../form/QuickCreateDialog';
+import {
+  changeQuickValue, QuickCreateDialog, quickCreateFields, setQuickDateMessage,
+} from '../form/QuickCreateDialog';
 import type { QuickCreateState } from '../form/QuickCreateDialog';
 import { RecordForm } from '../form/RecordForm';
 import { UnsavedChangesDialog } from '../form/UnsavedChangesDialog';
@@ -96,7 +99,9 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const drafts = useMemo(() => new EntryDrafts(preferenceStore), []);
   const [memory] = useState<ScreenMemory>(() => recallMemory(module));
 
-  const [view, setView] = useState<View>('liste');
+  // After an unlock by the same account, the form it left open comes back.
+  const [resumed] = useState(() => props.takeResumedForm?.() ?? null);
+  const [view, setView] = useState<View>(resumed ? 'formulaire' : 'liste');
   const [records, setRecords] = useState<StoredRecord[]>([]);
   const [referenced, setReferenced] = useState<Record<string, StoredRecord[]>>({});
   const [loading, setLoading] = useState(true);
@@ -114,7 +119,7 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const [toolsOpen, setToolsOpen] = useState(false);
   const [sheetFor, setSheetFor] = useState<string | null>(null);
   const [deleteRequest, setDeleteRequest] = useState<DeleteRequest | null>(null);
-  const [form, setForm] = useState<FormState | null>(null);
+  const [form, setForm] = useState<FormState | null>(resumed);
   const [quick, setQuick] = useState<(QuickCreateState & { fields: { first: string[]; more: string[] } }) | null>(null);
   const [calendarOpen, setCalendarOpen] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
@@ -128,8 +133,8 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const quickRef = useRef(quick);
   quickRef.current = quick;
   const busy = useRef(false);
-  const live = useRef({ view, toolsOpen, deleteRequest, quick, form, calendarOpen });
-  live.current = { view, toolsOpen, deleteRequest, quick, form, calendarOpen };
+  const live = useRef({ view, toolsOpen, sheetFor, deleteRequest, quick, form, calendarOpen });
+  live.current = { view, toolsOpen, sheetFor, deleteRequest, quick, form, calendarOpen };
 
   // ---------------------------------------------------------------- loading
   const load = useCallback(async () => {
@@ -226,6 +231,17 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     report.current({ unsaved, view: view === 'liste' ? 'liste' : 'fiche', calendarOpen: calendarOpen !== null });
   }, [unsaved, view, calendarOpen]);
   useEffect(() => () => report.current({ unsaved: false, calendarOpen: false }), []);
+
+  // A change of view gives the focus to the new view's heading (the shell does it when
+  // the screen itself is shown).
+  const screen = useRef<HTMLElement>(null);
+  const shownView = useRef(view);
+  useEffect(() => {
+    if (shownView.current === view) return;
+    shownView.current = view;
+    const heading = view === 'formulaire' ? '.titre-formulaire' : view === 'fiche' ? '.titre-fiche' : '.titre-ecran';
+    focusElement(screen.current?.querySelector<HTMLElement>(heading));
+  }, [view]);
 
   // Back to the list at the remembered scroll position (once the rows are drawn).
   useEffect(() => {
@@ -476,10 +492,15 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
           return true;
         }
         if (state.toolsOpen) return setToolsOpen(false), true;
+        if (state.sheetFor) return setSheetFor(null), true;
         if (state.deleteRequest) return setDeleteRequest(null), true;
         if (state.quick) return setQuick(null), true;
         if (state.view !== 'liste') return leaveView(), true;
         return false;
+      },
+      formInProgress: () => {
+        const { view: shown, form: open } = live.current;
+        return shown === 'formulaire' && open?.dirty ? { ...open, unsavedDialog: false } : null;
       },
     });
     return () => props.registerBackHandler(null);
@@ -557,7 +578,7 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     : form?.editedId ? `Modifier · ${module.objetCentral}` : `Nouveau · ${module.objetCentral}`;
 
   return (
-    <section class={phone ? 'ecran-module telephone' : 'ecran-module'}>
+    <section ref={screen} class={phone ? 'ecran-module telephone' : 'ecran-module'}>
       {phone && view !== 'liste' && (
         <PhoneViewBar title={phoneBarTitle} closeLabel={view === 'fiche' ? 'Fermer' : 'Annuler'} onLeave={leaveView} />
       )}
@@ -606,13 +627,8 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
         <QuickCreateDialog state={quick} fields={quick.fields} currency={currency} mode={mode} display={display}
           saving={saving}
           calendarOpen={calendarOpen} onCalendar={setCalendarOpen}
-          onChange={(key, value) => setQuick({ ...quick, values: { ...quick.values, [key]: value } })}
-          onDateMessage={(key, message) => {
-            const dateMessages = { ...quick.dateMessages };
-            if (message) dateMessages[key] = message;
-            else delete dateMessages[key];
-            setQuick({ ...quick, dateMessages });
-          }}
+          onChange={(key, value) => setQuick((current) => current && changeQuickValue(current, key, value))}
+          onDateMessage={(key, message) => setQuick((current) => current && setQuickDateMessage(current, key, message))}
           onSubmit={() => void submitQuickCreate()}
           onClose={() => {
             setQuick(null);

@@ -1,10 +1,12 @@
 // The setup assistant of a host device without any account: the owner's sign-in
 // name, PIN and country, then optionally the organisation; its answers (never the
-// PIN) are kept as a draft until it finishes.
-import { useEffect, useState } from 'preact/hooks';
+// PIN) are kept as a draft until it finishes. A new step gives the focus to its first
+// field; on step 2 the platform's back returns to step 1.
+import { useEffect, useRef, useState } from 'preact/hooks';
 import { preferenceStore } from '../../platform/key_value_store';
 import { finishRefusal, readDraft, removeDraft, writeDraft } from '../assistant/assistant_draft';
 import type { AssistantDraft } from '../assistant/assistant_draft';
+import { focusableIn, focusElement } from '../components/focus_layer';
 import { PinField } from '../components/PinField';
 import { countryList, countryOptionLabel } from '../organisation/countries';
 
@@ -27,6 +29,8 @@ export function SetupAssistant({ productName, onFinish }: Props) {
   const [pin, setPin] = useState('');
   const [error, setError] = useState('');
   const [busy, setBusy] = useState(false);
+  const fields = useRef<HTMLDivElement>(null);
+  const shownStep = useRef(draft.etape);
 
   // Written when first shown and after every change of the step or of an answer.
   useEffect(() => writeDraft(preferenceStore, draft), [draft]);
@@ -35,7 +39,25 @@ export function SetupAssistant({ productName, onFinish }: Props) {
     const value = (event.currentTarget as HTMLInputElement | HTMLSelectElement).value;
     setDraft((current) => ({ ...current, [key]: value }));
   };
-  const step = (etape: number) => () => setDraft((current) => ({ ...current, etape }));
+  const step = (etape: number) => () => {
+    setError('');
+    setDraft((current) => ({ ...current, etape }));
+  };
+
+  useEffect(() => {
+    if (shownStep.current === draft.etape) return;
+    shownStep.current = draft.etape;
+    if (fields.current) focusElement(focusableIn(fields.current)[0]);
+  }, [draft.etape]);
+
+  // Step 2 stands on its own history entry: going back returns to step 1.
+  useEffect(() => {
+    if (draft.etape !== 2) return undefined;
+    window.history.pushState({ kolvar: 'assistant' }, '');
+    const onPop = step(1);
+    window.addEventListener('popstate', onPop);
+    return () => window.removeEventListener('popstate', onPop);
+  }, [draft.etape]);
 
   const finish = async (event: Event) => {
     event.preventDefault();
@@ -62,7 +84,7 @@ export function SetupAssistant({ productName, onFinish }: Props) {
         <h2 class="titre-carte une-ligne">{productName}</h2>
         <p class="sous-titre une-ligne">Initialisation de cet appareil maître</p>
         {draft.etape === 1 ? (
-          <div class="champs-etape">
+          <div class="champs-etape" ref={fields}>
             <label class="champ">
               <span class="libelle">Identifiant du Propriétaire *</span>
               <input type="text" autoComplete="username" autoCapitalize="none" spellcheck={false}
@@ -82,7 +104,7 @@ export function SetupAssistant({ productName, onFinish }: Props) {
             </label>
           </div>
         ) : (
-          <div class="champs-etape">
+          <div class="champs-etape" ref={fields}>
             {ORGANISATION_ROWS.map((row, i) => (
               <div key={i} class="ligne-formulaire">
                 {row.map(([key, label, part]) => (
@@ -97,7 +119,9 @@ export function SetupAssistant({ productName, onFinish }: Props) {
         )}
         {error && <p class="message-erreur" role="alert">{error}</p>}
         <div class="actions-carte">
-          {draft.etape === 2 && <button type="button" class="bouton" onClick={step(1)}>Précédent</button>}
+          {draft.etape === 2 && (
+            <button type="button" class="bouton" onClick={() => window.history.back()}>Précédent</button>
+          )}
           {draft.etape === 1 && (
             <button type="button" class="bouton" onClick={step(2)}>Configurer ma structure</button>
           )}

@@ -4,6 +4,7 @@
 import type { ModuleDefinition } from '../../types/catalogue';
 import type { Permissions } from '../../types/store';
 import type { LocalStore } from '../../store/database';
+import type { FormState } from '../form/form_state';
 import type { Structure } from '../organisation/organisation_identity';
 import type { ModuleView } from './navigation';
 
@@ -17,6 +18,8 @@ export interface ModuleBackHandler {
   closeCalendar(): void;
   // True when the screen used the back request (closing a form, a record).
   offerBack(): boolean;
+  // The open form with changes not saved yet, kept in memory by the shell across a lock.
+  formInProgress(): FormState | null;
 }
 
 export interface ModuleScreenProps {
@@ -32,4 +35,6 @@ export interface ModuleScreenProps {
   registerBackHandler: (handler: ModuleBackHandler | null) => void;
   // After a save, delete, import or quick creation.
   onDataChanged: () => void;
+  // The form to show again instead of the list (once), after the same account unlocked.
+  takeResumedForm?: () => FormState | null;
 }
