@@ -176,6 +176,30 @@ export function account(
   };
 }
 
+export const SITES = 'Chantiers et clients';
+export const QUOTES = 'Devis, métrés et encaissements';
+export const MATERIALS = 'Matériaux et approvisionnements';
+export const CREW = 'Équipe, pointage et paie';
+export const CASH = 'Outillage, matériel et caisse';
+
+// Opens a register by its name, from the side bar or the phone's bottom bar and "Plus",
+// and waits for its list.
+export async function openModule(page: Page, nom: string): Promise<void> {
+  if (isPhone(page)) {
+    const short: Record<string, string> = { [SITES]: 'Chantiers', [QUOTES]: 'Devis & Reçus', [MATERIALS]: 'Matériaux' };
+    const shortName = short[nom];
+    if (shortName) await page.locator('.barre-basse').getByRole('button', { name: shortName }).click();
+    else {
+      await button(page, 'Plus').click();
+      await page.locator('.tiroir-plus').getByRole('button', { name: nom }).click();
+    }
+  } else {
+    await page.locator('.barre-laterale').getByRole('button', { name: nom }).click();
+  }
+  await waitForText(page, '.tete-module .titre-ecran', nom);
+  await page.locator('.etat-liste').waitFor({ state: 'detached' });
+}
+
 // Types into an input key by key, as a person does.
 export async function typeInto(page: Page, label: string, value: string): Promise<void> {
   const input = page.getByLabel(label, { exact: true });

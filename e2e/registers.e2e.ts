@@ -7,8 +7,9 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Page } from 'playwright-core';
 import {
-  account, button, capture as captureView, DESKTOP, eventually, hostForThisFile, isPhone, journal, PHONE, putRows,
-  rows, setUp as setUpInstallation, storedJson, storedText, text, texts, typeInto, waitForText,
+  account, button, capture as captureView, DESKTOP, eventually, hostForThisFile, isPhone, journal, MATERIALS,
+  openModule, PHONE, putRows, QUOTES, rows, setUp as setUpInstallation, SITES, storedJson, storedText, text, texts,
+  typeInto, waitForText,
 } from './page_helpers';
 
 const hosted = hostForThisFile('registres');
@@ -18,27 +19,7 @@ const capture = (page: Page, name: string) => captureView(page, name, true);
 // A fresh installation with its owner signed in and, unless told otherwise, the samples.
 const setUp = (page: Page, samples = true) => setUpInstallation(page, hosted.host().url, { samples });
 
-const SITES = 'Chantiers et clients';
 const AUDIT = "Cette opération est enregistrée dans le journal d'audit SHA-256.";
-const QUOTES = 'Devis, métrés et encaissements';
-const MATERIALS = 'Matériaux et approvisionnements';
-
-// Opens a register by its name, from the side bar or the phone's bottom bar and "Plus".
-async function openModule(page: Page, nom: string): Promise<void> {
-  if (isPhone(page)) {
-    const short: Record<string, string> = { [SITES]: 'Chantiers', [QUOTES]: 'Devis & Reçus', [MATERIALS]: 'Matériaux' };
-    const shortName = short[nom];
-    if (shortName) await page.locator('.barre-basse').getByRole('button', { name: shortName }).click();
-    else {
-      await button(page, 'Plus').click();
-      await page.locator('.tiroir-plus').getByRole('button', { name: nom }).click();
-    }
-  } else {
-    await page.locator('.barre-laterale').getByRole('button', { name: nom }).click();
-  }
-  await waitForText(page, '.tete-module .titre-ecran', nom);
-  await page.locator('.etat-liste').waitFor({ state: 'detached' });
-}
 
 const countLine = (page: Page) => text(page, '.compte-module');
 
