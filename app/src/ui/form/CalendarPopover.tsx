@@ -22,6 +22,7 @@ interface Props {
 }
 
 const YEARS = calendarYears();
+
 export function CalendarPopover({ value, sheet, fieldRef, onChoose, onClose }: Props) {
   const valid = validateDate(value);
   const selected = valid.ok ? isoParts(valid.iso) : null;
@@ -32,7 +33,6 @@ export function CalendarPopover({ value, sheet, fieldRef, onChoose, onClose }: P
   });
   const systemInput = useRef<HTMLInputElement>(null);
   const box = useRef<HTMLDivElement>(null);
-  useFocusLayer(box, { onEscape: onClose, initialFocus: selected ? '.calendrier-jour.choisi' : 'select' });
 
   useEffect(() => {
     const onPress = (event: PointerEvent) => {
@@ -57,6 +57,8 @@ export function CalendarPopover({ value, sheet, fieldRef, onChoose, onClose }: P
     window.addEventListener('resize', place);
     return () => window.removeEventListener('resize', place);
   }, [sheet, fieldRef]);
+  // Once in place, it takes the focus (the chosen day, else the month list).
+  useFocusLayer(box, { onEscape: onClose, initialFocus: selected ? '.calendrier-jour.choisi' : 'select' });
 
   const grid = monthGrid(view.year, view.month);
   const openSystemPicker = () => {

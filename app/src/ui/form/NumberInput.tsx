@@ -22,7 +22,7 @@ interface Props {
 
 // The caret position in the unformatted text that stands between the same characters
 // as `position` in the grouped display (the grouping spaces are the only difference).
-export function caretWithoutGrouping(display: string, position: number): number {
+function caretWithoutGrouping(display: string, position: number): number {
   return display.slice(0, position).replace(/\s/g, '').length;
 }
 
