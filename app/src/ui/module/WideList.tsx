@@ -167,8 +167,13 @@ export function RowCheckBox({ label, ticked, onToggle }: { label: string; ticked
   );
 }
 
-// A text cell: three lines at most, long words broken, the whole text as tooltip.
-export function CellText({ text }: { text: string }) {
+// Texts longer than this may need clamping or breaking; shorter ones are drawn as they are.
+const LONG_TEXT = 24;
+
+// A text cell: a long text shows three lines at most, long words broken, the whole text
+// as tooltip.
+function CellText({ text }: { text: string }) {
+  if (text.length <= LONG_TEXT) return <>{text}</>;
   return <span class="texte-cellule" title={text}>{text}</span>;
 }
 
