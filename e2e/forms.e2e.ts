@@ -234,7 +234,7 @@ test('labels are whole at 1280 px; texts are saved trimmed; a refused save shows
   await button(page, 'Enregistrer').click();
   await waitForText(page, '.barre-info p', 'Enregistrement créé avec succès.');
   const saved = (await rows<Record<string, unknown>>(page, 'chantiers_maconnerie'))
-    .find((site) => String(site['client_nom']).includes('Mabiala')) ?? {};
+    .find((site) => String(site['client_nom']).includes('Joséphine')) ?? {};
   assert.deepEqual(['client_nom', 'telephone', 'quartier', 'observations'].map((key) => saved[key]),
     ['Mme Mabiala   Joséphine', '+242 06 512 34 56', 'Moungali', 'Fondations en semelles filantes.']);
   assert.deepEqual(errors, []);
