@@ -1,5 +1,6 @@
-// The core in WebAssembly under node: recompute + save checks of one record and
-// indicator evaluation over 5,000 records, per call, through the page's command surface.
+// The core in WebAssembly under node: recompute + save checks of one record, and a list
+// statement over 5,000 records (the records cross into the core once per document), per
+// call, through the page's command surface.
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { performance } from 'node:perf_hooks';
@@ -32,8 +33,8 @@ const cash = Array.from({ length: 5000 }, (_, i) => ({
 
 measure('recalcul + contrôles d’une fiche (wasm)', 20000, () =>
   core.call('controles_enregistrement', JSON.stringify({ module: 'module2', valeurs: quote, peutEcrire: true })));
-measure('indicateurs sur 5 000 fiches (wasm)', 100, () =>
-  core.call('evaluer_indicateurs', JSON.stringify({ module: 'module5', fiches: cash })));
-const cashJson = JSON.stringify({ module: 'module5', fiches: cash });
-measure('  dont passage JSON (stringify seul)', 100, () => JSON.stringify({ module: 'module5', fiches: cash }));
-measure('indicateurs sur 5 000 fiches, texte prêt (wasm)', 100, () => core.call('evaluer_indicateurs', cashJson));
+const statement = { module: 'module5', fiches: cash, titre: 'État', orientation: 'landscape', sommes: {} };
+measure('état de 5 000 fiches en paysage (wasm)', 20, () => core.call('document_etat', JSON.stringify(statement)));
+const statementJson = JSON.stringify(statement);
+measure('  dont passage JSON (stringify seul)', 20, () => JSON.stringify(statement));
+measure('état de 5 000 fiches, texte prêt (wasm)', 20, () => core.call('document_etat', statementJson));

@@ -13,18 +13,6 @@ const ModuleDefinition& module_argument(const Json& arguments) {
     return module_by_id(text_argument(arguments, "module"));
 }
 
-// The caller's clock: {annee, mois, jour, ms} (local date, UTC milliseconds).
-Clock clock_argument(const Json& arguments) {
-    const Json& clock = json_argument(arguments, "horloge");
-    Clock out;
-    if (!clock.is_object()) return out;
-    out.year = static_cast<int>(number_argument(clock, "annee", out.year));
-    out.month = static_cast<int>(number_argument(clock, "mois", out.month));
-    out.day = static_cast<int>(number_argument(clock, "jour", out.day));
-    out.epoch_ms = static_cast<std::int64_t>(number_argument(clock, "ms", 0));
-    return out;
-}
-
 CommandAnswer product(const Json&) { return CommandAnswer::success(product_configuration_json(product_configuration())); }
 
 CommandAnswer all_modules(const Json&) {
@@ -55,26 +43,6 @@ CommandAnswer new_record(const Json& arguments) {
     return CommandAnswer::success(new_record_defaults(module_argument(arguments), clock_argument(arguments)));
 }
 
-// {libelle, estMontant, valeur, texte} per indicator: amounts in money format,
-// counts as plain integers.
-CommandAnswer indicators(const Json& arguments) {
-    const ModuleDefinition& module = module_argument(arguments);
-    const Json& records = json_argument(arguments, "fiches");
-    const std::string currency = currency_word(text_argument(arguments, "devise"));
-    Json out = Json::array();
-    for (const auto& indicator : module.indicateurs) {
-        const double value = evaluate_indicator(indicator, records);
-        std::string text = indicator.est_montant ? money_format(Json(value), currency)
-                                                 : js_number_text(std::round(value));
-        if (!indicator.est_montant && !indicator.unite.empty()) text += " " + indicator.unite;
-        out.push_back(Json{{"libelle", indicator.libelle},
-                           {"estMontant", indicator.est_montant},
-                           {"valeur", value},
-                           {"texte", text}});
-    }
-    return CommandAnswer::success(std::move(out));
-}
-
 CommandAnswer required_summary(const Json& arguments) {
     return CommandAnswer::success(required_field_summary(module_argument(arguments)));
 }
@@ -91,7 +59,6 @@ void add_catalogue_commands(std::vector<CommandEntry>& entries) {
         {"module_par_table", module_of_table},
         {"recalculer", recompute_values},
         {"valeurs_nouvelle_fiche", new_record},
-        {"evaluer_indicateurs", indicators},
         {"resume_champs_obligatoires", required_summary},
         {"telephone_assistance", support_number},
     });

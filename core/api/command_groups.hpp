@@ -3,11 +3,15 @@
 #include <string_view>
 #include <vector>
 
-#include "catalogue/module_definition.hpp"
+#include "catalogue/catalogue.hpp"
 
 #include "api/command_table.hpp"
 
 namespace bativa::core {
+
+// The caller's clock: {annee, mois, jour, ms} (local date, UTC milliseconds); missing
+// members read as 1970-01-01 and 0.
+Clock clock_argument(const Json& arguments);
 
 // The layout of `fields` as the form reads it: profile, weight, percentage, row and
 // phone column per field.

@@ -39,6 +39,17 @@ double number_argument(const Json& arguments, const char* key, double fallback) 
     return found->get<double>();
 }
 
+Clock clock_argument(const Json& arguments) {
+    const Json& clock = json_argument(arguments, "horloge");
+    Clock out;
+    if (!clock.is_object()) return out;
+    out.year = static_cast<int>(number_argument(clock, "annee", out.year));
+    out.month = static_cast<int>(number_argument(clock, "mois", out.month));
+    out.day = static_cast<int>(number_argument(clock, "jour", out.day));
+    out.epoch_ms = static_cast<std::int64_t>(number_argument(clock, "ms", 0));
+    return out;
+}
+
 const Json& json_argument(const Json& arguments, const char* key) {
     static const Json null_value;
     const auto found = arguments.find(key);

@@ -66,7 +66,6 @@ TEST(CoreCommands, BadArgumentsAreAnsweredNeverThrown) {
     } cases[] = {
         {"valider_date", R"({"texte": 12})"},
         {"format_montant", R"({"valeur": {"a": 1}})"},
-        {"evaluer_indicateurs", R"({"module": "module2", "fiches": "x"})"},
         {"cle_affichage", R"({"fiche": "\u00e9\ud800"})"},
         {"lire_nombre", "{\"texte\": \"\xff\xfe\"}"},
     };

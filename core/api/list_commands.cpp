@@ -1,8 +1,8 @@
 // The module screen's list rules handed to the page as data: how each list column
 // sorts, aligns and is titled on a phone, which three columns a phone shows, the
 // indicators as plain definitions, the sort keys of one column, the table layout
-// preference as read from the preference store, and the form layout of a subset of
-// fields (the quick-create dialog).
+// preference as read from the preference store and resolved for drawing, and the form
+// layout of a subset of fields (the quick-create dialog).
 #include <algorithm>
 #include <initializer_list>
 #include <string>
@@ -108,32 +108,6 @@ CommandAnswer sort_keys(const Json& arguments) {
     return CommandAnswer::success(Json{{"tri", kind}, {"cles", std::move(keys)}});
 }
 
-bool one_of(const Json& value, std::initializer_list<std::string_view> words) {
-    if (!value.is_string()) return false;
-    const std::string& text = value.get_ref<const std::string&>();
-    return std::find(words.begin(), words.end(), text) != words.end();
-}
-
-// An alignment override keeping only recognised `h`, `v` and `pad` members.
-Json clean_override(const Json& value) {
-    Json out = Json::object();
-    if (!value.is_object()) return out;
-    if (value.contains("h") && one_of(value["h"], {"left", "center", "right"})) out["h"] = value["h"];
-    if (value.contains("v") && one_of(value["v"], {"top", "middle", "bottom"})) out["v"] = value["v"];
-    if (value.contains("pad") && one_of(value["pad"], {"compact", "normal", "confort"})) out["pad"] = value["pad"];
-    return out;
-}
-
-Json clean_overrides(const Json& value) {
-    Json out = Json::object();
-    if (!value.is_object()) return out;
-    for (const auto& [key, item] : value.items()) {
-        Json cleaned = clean_override(item);
-        if (!cleaned.empty()) out[key] = std::move(cleaned);
-    }
-    return out;
-}
-
 // The table layout preference read from its stored text: per module id
 // {densiteGlobale, colonnes, cellules}; an unknown density reads as "normal", unknown
 // override members and empty overrides are dropped; an unreadable text gives {}.
@@ -142,14 +116,34 @@ CommandAnswer table_layouts(const Json& arguments) {
     Json out = Json::object();
     if (!parsed.is_object()) return CommandAnswer::success(std::move(out));
     for (const auto& [module_id, layout] : parsed.items()) {
-        if (!layout.is_object()) continue;
-        const Json density = layout.contains("densiteGlobale") ? layout["densiteGlobale"] : Json();
-        const bool known = one_of(density, {"compact", "normal", "confort"});
-        out[module_id] = Json{{"densiteGlobale", known ? density : Json("normal")},
-                              {"colonnes", clean_overrides(layout.contains("colonnes") ? layout["colonnes"] : Json())},
-                              {"cellules", clean_overrides(layout.contains("cellules") ? layout["cellules"] : Json())}};
+        if (layout.is_object()) out[module_id] = table_layout_json(table_layout_from_json(layout));
     }
     return CommandAnswer::success(std::move(out));
+}
+
+// One module's table layout resolved for drawing: {colonnes, cellules} where `colonnes`
+// gives every field's and list column's alignment {h, v, pad} and `cellules` the
+// alignment of every overridden cell ("{row id}::{column key}", the header row's cells
+// included). A cell missing from `cellules` takes its column's.
+CommandAnswer resolved_layout(const Json& arguments) {
+    const ModuleDefinition& module = module_by_id(text_argument(arguments, "module"));
+    const TableLayoutPreference layout = table_layout_from_json(json_argument(arguments, "disposition"));
+    const auto default_h = [&](const std::string& key) { return default_alignment(find_field(module, key), key); };
+    Json columns = Json::object();
+    const auto add_column = [&](const std::string& key) {
+        columns[key] = cell_alignment_json(effective_alignment(layout, "", key, default_h(key)));
+    };
+    for (const FieldDefinition& field : module.champs) add_column(field.cle);
+    for (const std::string& key : module.colonnes) add_column(key);
+    Json cells = Json::object();
+    for (const auto& [cell_key, item] : layout.cells) {
+        const std::size_t split = cell_key.rfind("::");
+        if (split == std::string::npos) continue;
+        const std::string row = cell_key.substr(0, split);
+        const std::string column = cell_key.substr(split + 2);
+        cells[cell_key] = cell_alignment_json(effective_alignment(layout, row, column, default_h(column)));
+    }
+    return CommandAnswer::success(Json{{"colonnes", std::move(columns)}, {"cellules", std::move(cells)}});
 }
 
 // The form layout of the listed fields only (unknown keys skipped), in the given order.
@@ -174,6 +168,7 @@ void add_list_commands(std::vector<CommandEntry>& entries) {
         {"definition_liste", list_definition},
         {"cles_tri", sort_keys},
         {"lire_disposition_tableau", table_layouts},
+        {"disposition_resolue", resolved_layout},
         {"disposition_champs", fields_layout},
     });
 }

@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <initializer_list>
 
+#include "catalogue/catalogue.hpp"
 #include "fields/amount_field.hpp"
 #include "util/utf8.hpp"
 #include "util/value.hpp"
@@ -13,10 +14,6 @@ namespace {
 bool contains_any(std::string_view text, std::initializer_list<std::string_view> parts) {
     return std::any_of(parts.begin(), parts.end(),
                        [&](std::string_view part) { return text.find(part) != std::string_view::npos; });
-}
-
-bool starts_with_any(std::string_view text, std::initializer_list<std::string_view> parts) {
-    return std::any_of(parts.begin(), parts.end(), [&](std::string_view part) { return text.starts_with(part); });
 }
 
 bool is_type(const FieldDefinition* field, std::initializer_list<FieldType> types) {
@@ -54,35 +51,6 @@ std::string first_characters(std::string_view text, std::size_t count) {
 }
 
 }  // namespace
-
-const FieldDefinition* find_field(const ModuleDefinition& module, std::string_view key) {
-    for (const FieldDefinition& field : module.champs)
-        if (field.cle == key) return &field;
-    return nullptr;
-}
-
-// "left", "center" or "right": right for numeric columns (number types, computed
-// amounts, amount-like keys), centre for dates, statuses, codes and references,
-// left otherwise. The key alone decides for a column without a field definition.
-std::string_view default_alignment(const FieldDefinition* field, std::string_view key) {
-    if (is_type(field, {FieldType::Montant, FieldType::Decimal, FieldType::Entier})) return "right";
-    if (is_type(field, {FieldType::Calcule})) {
-        if (contains_any(key, {"total", "reste", "valeur", "montant", "cout", "recette", "solde", "net", "brut",
-                               "prix", "part", "ecart", "arriere", "avance", "moyenne", "note", "taux", "qte",
-                               "quantite", "nb", "nombre"}))
-            return "right";
-    } else if (contains_any(key, {"montant", "prix", "total", "reste", "solde", "tarif", "cout", "recette", "salaire",
-                                  "frais", "ecolage", "acompte", "versement", "qte", "quantite", "moyenne"})) {
-        return "right";
-    }
-    if (is_type(field, {FieldType::Date, FieldType::Statut})) return "center";
-    if (starts_with_any(key, {"code", "ref", "reference", "numero", "num", "matricule", "immatriculation", "prefixe",
-                              "identifiant"}))
-        return "center";
-    if (key == "id" || key.starts_with("id_")) return "center";
-    if (contains_any(key, {"date", "statut", "etat"})) return "center";
-    return "left";
-}
 
 // A money column of the phone list: a "montant" field, or a computed field whose key
 // names an amount (and is neither an average nor a percentage).

@@ -6,16 +6,9 @@
 #include <vector>
 
 #include "catalogue/module_definition.hpp"
+#include "fields/table_layout.hpp"
 
 namespace bativa::core {
-
-// The field of `key` in the module, or nullptr.
-const FieldDefinition* find_field(const ModuleDefinition& module, std::string_view key);
-
-// "left", "center" or "right": right for numeric columns (number types, computed
-// amounts, amount-like keys), centre for dates, statuses, codes and references,
-// left otherwise. The key alone decides for a column without a field (nullptr).
-std::string_view default_alignment(const FieldDefinition* field, std::string_view key);
 
 // A money column of the phone list: a "montant" field, or a computed field whose key
 // names an amount (and is neither an average nor a percentage).

@@ -364,6 +364,12 @@ const ModuleDefinition* module_by_table(std::string_view table) {
     return nullptr;
 }
 
+const FieldDefinition* find_field(const ModuleDefinition& module, std::string_view key) {
+    for (const FieldDefinition& field : module.champs)
+        if (field.cle == key) return &field;
+    return nullptr;
+}
+
 std::string_view support_telephone() { return "+242 06 500 47 82"; }
 
 }  // namespace bativa::core

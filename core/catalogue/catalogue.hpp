@@ -1,6 +1,7 @@
 #pragma once
 // The fixed module catalogue and the operations over it: lookup, Recompute,
-// New-record defaults, Indicator evaluation and the required-field summary.
+// New-record defaults and the required-field summary (the indicators are data: the
+// page evaluates them over the records it shows).
 #include <cstddef>
 #include <cstdint>
 #include <string>
@@ -22,6 +23,9 @@ const ModuleDefinition& module_by_id(std::string_view id);
 
 // Lookup by `table`; nullptr when no module has that table.
 const ModuleDefinition* module_by_table(std::string_view table);
+
+// The module's field of key `key`, or nullptr.
+const FieldDefinition* find_field(const ModuleDefinition& module, std::string_view key);
 
 // The product's support telephone number, as shown to users.
 std::string_view support_telephone();
@@ -48,9 +52,6 @@ Json new_record_defaults(const ModuleDefinition& module, const Clock& clock);
 // The sample of rank index + 1 (index 0..2 in the catalogue) as a record's values: keys in
 // `champs` order, computed fields recomputed; null when the module has no such sample.
 Json sample_record(const ModuleDefinition& module, std::size_t index);
-
-// The indicator's number over the records handed over (a JSON array of records).
-double evaluate_indicator(const IndicatorDefinition& indicator, const Json& records);
 
 // The labels of the required fields joined by ", ", or the first four labels
 // when none is required.

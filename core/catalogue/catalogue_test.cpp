@@ -10,22 +10,8 @@
 namespace bativa::core {
 namespace {
 
-const FieldDefinition* find_field(const ModuleDefinition& module, const std::string& cle) {
-    for (const FieldDefinition& field : module.champs)
-        if (field.cle == cle) return &field;
-    return nullptr;
-}
-
 bool has_field(const ModuleDefinition& module, const std::string& cle) {
     return find_field(module, cle) != nullptr;
-}
-
-// The module's indicator values over `records`, in indicator order.
-std::vector<double> indicator_values(const ModuleDefinition& module, const Json& records) {
-    std::vector<double> values;
-    for (const IndicatorDefinition& indicator : module.indicateurs)
-        values.push_back(evaluate_indicator(indicator, records));
-    return values;
 }
 
 Json recomputed_samples(const ModuleDefinition& module) {
@@ -289,84 +275,6 @@ TEST(Recompute, LeavesValuesThatAreNotAnObjectAlone) {
     }
 }
 
-// ---------------------------------------------------------------------------- indicators
-
-Json movement(const char* type, Json amount, const char* status = "Validé") {
-    return {{"type_mouvement", type}, {"montant_mvt", std::move(amount)}, {"statut", status}};
-}
-
-TEST(Indicators, CashInflowsOutflowsAndNetBalance) {
-    const ModuleDefinition& cash = module_by_id("module5");
-    // Only "Entrée" brings money in; tool maintenance is spent, not received.
-    const Json mixed = {movement("Entrée", 1000000), movement("Location matériel", 75000),
-                        movement("Entretien outil", "20000", "En panne")};
-    EXPECT_EQ(indicator_values(cash, mixed), (std::vector<double>{1000000, 95000, 905000, 2}));
-
-    const Json outflows_only = {movement("Sortie", 92000), movement("Location matériel", 75000)};
-    EXPECT_EQ(indicator_values(cash, outflows_only), (std::vector<double>{0, 167000, -167000, 2}));
-}
-
-TEST(Indicators, CashMovementTypeDecidesTheDirection) {
-    const ModuleDefinition& cash = module_by_id("module5");
-    struct Case {
-        const char* type;
-        double inflows, outflows;
-    };
-    const Case cases[] = {
-        {"Entrée", 500, 0},
-        {"ENTRÉE", 500, 0},  // an imported upper-case type still counts
-        {"Sortie", 0, 500},
-        {"Location matériel", 0, 500},
-        {"Entretien outil", 0, 500},
-        {"ENTRETIEN OUTIL", 0, 500},
-        {"Entrées diverses", 0, 500},  // only the type itself is an inflow
-        {"", 0, 500},
-    };
-    for (const Case& c : cases) {
-        const std::vector<double> values = indicator_values(cash, Json::array({movement(c.type, 500)}));
-        EXPECT_EQ(values[0], c.inflows) << c.type;
-        EXPECT_EQ(values[1], c.outflows) << c.type;
-        EXPECT_EQ(values[2], c.inflows - c.outflows) << c.type;
-    }
-}
-
-TEST(Indicators, EmptyOrMalformedRegisterGivesZeroEverywhere) {
-    const Json registers[] = {Json::array(), Json::object(), Json(nullptr), Json("x"),
-                              Json::array({1, "texte", nullptr, Json::array()})};
-    for (const ModuleDefinition& module : catalogue())
-        for (const Json& records : registers)
-            EXPECT_EQ(indicator_values(module, records), std::vector<double>(4, 0.0))
-                << module.id << " " << records.dump();
-}
-
-TEST(Indicators, CancelledRecordsLeaveTheAmountsButStayInPlainCounts) {
-    const ModuleDefinition& sites = module_by_id("module1");
-    Json records = {
-        {{"montant_attendu", 500000}, {"montant_verse", 100000}, {"statut", "En cours"}},
-        {{"montant_attendu", 900000}, {"montant_verse", 300000}, {"statut", "Annulée"}},
-        // The status test is exact: another spelling is not a cancellation.
-        {{"montant_attendu", 70000}, {"montant_verse", 20000}, {"statut", "annulée"}},
-        {{"montant_verse", ""}},  // no status, empty amount
-    };
-    for (Json& record : records) recompute(sites, record);
-    EXPECT_EQ(indicator_values(sites, records), (std::vector<double>{120000, 450000, 1, 4}));
-
-    const Json cancelled_movement = {movement("Entrée", 1000), movement("Sortie", 400, "Annulée")};
-    EXPECT_EQ(indicator_values(module_by_id("module5"), cancelled_movement),
-              (std::vector<double>{1000, 0, 1000, 1}));
-}
-
-TEST(Indicators, LowerCaseComparisonsFoldFrenchCapitals) {
-    IndicatorDefinition indicator;
-    indicator.conditions = {{"designation", RecordCondition::Op::LowerEquals, "élévation œuvre"}};
-    const Json records = {{{"designation", "ÉLÉVATION ŒUVRE"}}, {{"designation", "Élévation Œuvre"}},
-                          {{"designation", "elevation oeuvre"}}, {{"designation", "Élévation œuvre B"}},
-                          {{"designation", 12}}};
-    EXPECT_EQ(evaluate_indicator(indicator, records), 2);
-    indicator.conditions[0].op = RecordCondition::Op::LowerNotEquals;
-    EXPECT_EQ(evaluate_indicator(indicator, records), 3);
-}
-
 // ---------------------------------------------------------------------------- samples
 
 TEST(Samples, UseTheModuleFieldsInFormOrderWithoutComputedValues) {
@@ -435,18 +343,6 @@ TEST(Samples, RecordKeepsFormOrderWithComputedFieldsInPlace) {
     std::vector<std::string> expected;
     for (const FieldDefinition& field : quotes.champs) expected.push_back(field.cle);
     EXPECT_EQ(keys, expected);
-}
-
-TEST(Samples, IndicatorsOverTheSamples) {
-    const std::pair<const char*, std::vector<double>> cases[] = {
-        {"module1", {3850000, 3600000, 2, 3}},       {"module2", {4650000, 1900000, 0, 3}},
-        {"module3", {1632000, 189000, 1, 3}},        {"module4", {135000, 10000, 2, 3}},
-        {"module5", {1000000, 167000, 833000, 1}},
-    };
-    for (const auto& [id, expected] : cases) {
-        const ModuleDefinition& module = module_by_id(id);
-        EXPECT_EQ(indicator_values(module, recomputed_samples(module)), expected) << id;
-    }
 }
 
 TEST(Samples, PeopleAndSitesAgreeAcrossModules) {

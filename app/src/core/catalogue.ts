@@ -49,18 +49,6 @@ export function newRecordDefaults(moduleId: string, now: Date): RecordValues {
   return call<RecordValues>('valeurs_nouvelle_fiche', { module: moduleId, horloge: clockOf(now) });
 }
 
-export interface IndicatorResult {
-  libelle: string;
-  estMontant: boolean;
-  valeur: number;
-  texte: string;
-}
-
-// The module's indicators over the records handed over, with their display text.
-export function evaluateIndicators(moduleId: string, records: RecordValues[], currency = ''): IndicatorResult[] {
-  return call<IndicatorResult[]>('evaluer_indicateurs', { module: moduleId, fiches: records, devise: currency });
-}
-
 export function requiredFieldSummary(moduleId: string): string {
   return call<string>('resume_champs_obligatoires', { module: moduleId });
 }

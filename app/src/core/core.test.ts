@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { callAnswer, call, CoreError, loadCore } from './core';
-import { catalogue, evaluateIndicators, moduleById, newRecordDefaults, recompute } from './catalogue';
+import { catalogue, moduleById, newRecordDefaults, recompute } from './catalogue';
 import { documentPdfBase64, printPageHtml, qrImageAddress } from './documents';
 
 interface CommandCase {
@@ -60,8 +60,6 @@ test('the typed wrapper reads the catalogue and its rules', () => {
   assert.match(String(defaults['numero_piece']), /^CAI-2026-\d{4}$/);
   assert.equal(defaults['date_piece'], '20/11/2026');
   assert.equal(recompute('module3', { quantite: 1500, prix_unitaire: 450, montant_verse: 675000 })['reste_a_payer'], 0);
-  const [total] = evaluateIndicators('module1', [{ montant_verse: 2100000, statut: 'En cours' }]);
-  assert.equal(total?.texte, '2 100 000 FCFA');
 });
 
 test('a refused command throws the core’s French message', () => {

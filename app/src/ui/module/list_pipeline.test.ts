@@ -1,18 +1,18 @@
 // The list pipeline over small registers: loading order, search normalisation and
-// matching, status filter, sorting with the core's sort keys, indicators (checked
-// against the core's own evaluation) and the phone totals.
+// matching, status filter, sorting with the core's sort keys, and the one evaluator of
+// sums: indicators, phone totals and the sums handed to a list statement.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { catalogue, evaluateIndicators, recompute } from '../../core/catalogue';
+import { moduleById, recompute } from '../../core/catalogue';
 import { loadCore } from '../../core/core';
 import { listDefinition, sortKeys } from '../../core/fields';
 import type { RecordValues } from '../../types/catalogue';
 import type { StoredRecord } from '../../types/store';
 import { allShownTicked, nextSort, toggleAllShown } from './list_controls';
 import {
-  columnTotal, indicatorContributions, indicatorTotals, listEntries, loadOrder, normaliseSearch,
+  columnTotal, fieldSums, indicatorContributions, indicatorTotals, listEntries, loadOrder, normaliseSearch,
   shownEntries, sortEntries,
 } from './list_pipeline';
 import type { SortDirection } from './list_pipeline';
@@ -128,22 +128,59 @@ test('indicators add up the shown records without samples, or all of them when o
   assert.deepEqual(totals(), [0, 0, 0, 0]);
 });
 
-test('indicators evaluated from their data agree with the core on every module', () => {
-  const odd = ['', null, 'abc', ' 1500 ', '12,5', -300, 7.5];
-  for (const module of catalogue()) {
-    const records: Record<string, unknown>[] = module.exemples.map((values) => recompute(module.id, values));
-    const statuses = [...(module.champs.find((f) => f.type === 'statut')?.options ?? []), 'Annulée', ''];
-    odd.forEach((value, i) => {
-      const record: Record<string, unknown> = { statut: statuses[i % statuses.length] };
-      for (const field of module.champs) if (field.type !== 'texte') record[field.cle] ??= value;
-      const types = ['Entrée', 'Sortie', 'Location matériel', 'Entretien outil', 'ENTRÉE', 'Entrées'];
-      record['type_mouvement'] = types[i % types.length];
-      records.push(record);
-    });
-    const fromCore = evaluateIndicators(module.id, records as RecordValues[]).map((result) => result.valeur);
-    const entries = listEntries(records as StoredRecord[]);
-    const fromData = indicatorTotals(indicatorContributions(listDefinition(module.id).indicateurs, entries), entries);
-    assert.deepEqual(fromData, fromCore, module.id);
+// The module's indicators over `records`, every one of them shown.
+function indicatorsOver(moduleId: string, records: readonly Record<string, unknown>[]): number[] {
+  const entries = listEntries(records as StoredRecord[]);
+  return indicatorTotals(indicatorContributions(listDefinition(moduleId).indicateurs, entries), entries);
+}
+
+test('indicators over each module\'s samples', () => {
+  const cases: [string, number[]][] = [
+    ['module1', [3850000, 3600000, 2, 3]], ['module2', [4650000, 1900000, 0, 3]],
+    ['module3', [1632000, 189000, 1, 3]], ['module4', [135000, 10000, 2, 3]],
+    ['module5', [1000000, 167000, 833000, 1]],
+  ];
+  for (const [id, expected] of cases) {
+    const samples = moduleById(id).exemples.map((values) => recompute(id, values));
+    assert.deepEqual(indicatorsOver(id, samples), expected, id);
+  }
+});
+
+test('cancelled records leave the amounts but stay in plain counts; odd values add nothing', () => {
+  const sites = [
+    { montant_attendu: 500000, montant_verse: 100000, statut: 'En cours' },
+    { montant_attendu: 900000, montant_verse: 300000, statut: 'Annulée' },
+    // The status test is exact: another spelling is not a cancellation.
+    { montant_attendu: 70000, montant_verse: 20000, statut: 'annulée' },
+    { montant_verse: '' },
+    { montant_verse: 'abc', statut: 'En pause' },
+    { montant_verse: true, statut: 'En pause' },
+    { montant_verse: ' 1e3 ', statut: 'En pause' },
+    { montant_verse: 'Infinity', statut: 'En pause' },
+  ].map((values) => recompute('module1', values as RecordValues));
+  assert.deepEqual(indicatorsOver('module1', sites), [121000, 450000, 1, 8]);
+  const cash = [
+    { type_mouvement: 'Entrée', montant_mvt: 1000, statut: 'Validé' },
+    { type_mouvement: 'Sortie', montant_mvt: 400, statut: 'Annulée' },
+  ];
+  assert.deepEqual(indicatorsOver('module5', cash), [1000, 0, 1000, 1]);
+});
+
+test('the movement type decides the direction of cash, French capitals folded', () => {
+  // [type, inflows, outflows] for one movement of 500.
+  const cases: [string, number, number][] = [
+    ['Entrée', 500, 0],
+    ['ENTRÉE', 500, 0], // an imported upper-case type still counts
+    ['Sortie', 0, 500],
+    ['Location matériel', 0, 500],
+    ['Entretien outil', 0, 500], // maintenance is money spent
+    ['ENTRETIEN OUTIL', 0, 500],
+    ['Entrées diverses', 0, 500], // only the type itself is an inflow
+    ['', 0, 500],
+  ];
+  for (const [type, inflows, outflows] of cases) {
+    const values = indicatorsOver('module5', [{ type_mouvement: type, montant_mvt: 500, statut: 'Validé' }]);
+    assert.deepEqual(values.slice(0, 3), [inflows, outflows, inflows - outflows], type);
   }
 });
 
@@ -167,6 +204,8 @@ test('the phone totals add numbers and numeric texts, ignore the rest and round 
     quote(4, { montant_total: '' }), quote(5, {}), quote(6, { montant_total: 0.1 }), quote(7, { montant_total: 0.2 }),
   ];
   assert.equal(columnTotal(records, 'montant_total'), 1250.31);
+  // A list statement gets the plain sums; it rounds them to whole units itself.
+  assert.deepEqual(fieldSums(records, ['montant_total', 'reste_a_payer']), { montant_total: 1250.305, reste_a_payer: 0 });
 });
 
 test('the header check box ticks exactly the shown records and clears a full selection', () => {

@@ -1,8 +1,9 @@
 // The records a module screen shows: loaded in `modifie_le` order, sorted by the
 // chosen column (kept sorted between sort changes), then filtered per keystroke by
-// status and by a search over every value; and the indicators over what is shown.
+// status and by a search over every value; and the one evaluator of sums over records:
+// the indicators over what is shown, the phone list's totals and the sums of a list
+// statement.
 import type { IndicatorData, RecordCondition, SortKind } from '../../core/fields';
-import type { RecordValue } from '../../types/catalogue';
 import type { StoredRecord } from '../../types/store';
 
 export type SortDirection = 'asc' | 'desc';
@@ -124,13 +125,14 @@ export function shownEntries(
   });
 }
 
-// A formula operand: the value read as a number, an empty or unreadable one as 0.
-function numberOrZero(value: unknown): number {
-  if (value === null || value === undefined) return 0;
-  if (typeof value === 'string' && value.trim() === '') return 0;
-  if (typeof value !== 'string' && typeof value !== 'number' && typeof value !== 'boolean') return 0;
-  const number = Number(value);
-  return Number.isNaN(number) ? 0 : number;
+// What a value adds to a sum: a finite number, or a text that reads as one; anything
+// else (empty, unreadable, infinite, not a number or a text) adds 0.
+export function amountOf(value: unknown): number {
+  let number: number;
+  if (typeof value === 'number') number = value;
+  else if (typeof value === 'string' && value.trim() !== '') number = Number(value);
+  else return 0;
+  return Number.isFinite(number) ? number : 0;
 }
 
 function holds(condition: RecordCondition, record: Record<string, unknown>): boolean {
@@ -149,7 +151,7 @@ function holds(condition: RecordCondition, record: Record<string, unknown>): boo
 export function indicatorContribution(indicator: IndicatorData, record: Record<string, unknown>): number {
   if (!indicator.conditions.every((condition) => holds(condition, record))) return 0;
   if (indicator.genre === 'compte') return 1;
-  const amount = numberOrZero(record[indicator.champ]);
+  const amount = amountOf(record[indicator.champ]);
   if (indicator.genre === 'somme' || !indicator.signe || holds(indicator.signe, record)) return amount;
   return -amount;
 }
@@ -180,18 +182,20 @@ export function indicatorTotals(contributions: readonly Float64Array[], shown: r
   });
 }
 
-// The sum of a phone money column: numbers and numeric texts added, anything else
-// ignored, rounded to hundredths.
-export function columnTotal(records: readonly StoredRecord[], key: string): number {
+// The sum of one field over the records (see amountOf).
+export function fieldSum(records: readonly Record<string, unknown>[], key: string): number {
   let sum = 0;
-  for (const record of records) {
-    const value: RecordValue | undefined = record[key] as RecordValue | undefined;
-    if (typeof value === 'number') {
-      if (Number.isFinite(value)) sum += value;
-    } else if (typeof value === 'string' && value.trim() !== '') {
-      const number = Number(value);
-      if (Number.isFinite(number)) sum += number;
-    }
-  }
-  return Math.round(sum * 100) / 100;
+  for (const record of records) sum += amountOf(record[key]);
+  return sum;
+}
+
+// The sum of every listed field over the records: what a list statement's totals show
+// (the statement rounds them to whole units as it formats them).
+export function fieldSums(records: readonly Record<string, unknown>[], keys: readonly string[]): Record<string, number> {
+  return Object.fromEntries(keys.map((key) => [key, fieldSum(records, key)]));
+}
+
+// The total of a phone money column: its sum rounded to hundredths.
+export function columnTotal(records: readonly StoredRecord[], key: string): number {
+  return Math.round(fieldSum(records, key) * 100) / 100;
 }

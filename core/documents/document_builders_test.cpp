@@ -1,0 +1,233 @@
+#include "documents/document_builders.hpp"
+
+#include <gtest/gtest.h>
+
+#include <string>
+#include <vector>
+
+#include "catalogue/catalogue.hpp"
+#include "documents/document_definition.hpp"
+#include "documents/document_layout.hpp"
+#include "documents/orientation_preference.hpp"
+
+namespace bativa::core {
+namespace {
+
+using pdf::PageOrientation;
+
+const DocumentContext kContext{Json{{"nomOrganisme", "Bâtisseurs Élite"}, {"devise", "CDF"}}, "05/12/2026"};
+
+Json site(const char* id, const char* code, Json owed, Json paid) {
+    Json record = Json{{"id", id}, {"code_chantier", code}, {"client_nom", "  Mme Ngoma  "},
+                       {"telephone", "06 612 34 56"}, {"type_ouvrage", "Maison parpaings"},
+                       {"quartier", "Moungali"}, {"date_debut", "05/11/2026"}, {"date_fin_prevue", ""},
+                       {"surface_m2", 135}, {"montant_attendu", std::move(owed)}, {"montant_verse", std::move(paid)},
+                       {"statut", "En cours"}};
+    recompute(module_by_id("module1"), record);
+    return record;
+}
+
+std::vector<std::string> texts(const Json& list) {
+    std::vector<std::string> out;
+    for (const Json& item : list) out.push_back(item.get<std::string>());
+    return out;
+}
+
+// ---------------------------------------------------------------------------- record sheet
+
+TEST(RecordSheet, PortraitListsEveryFieldWithMoneyAndDashes) {
+    const Json sheet = record_sheet(module_by_id("module1"), site("7d1f0c2a-1111", "CHA-2026-0417", 3800000, 2100000),
+                                    "Chantier maçonnerie", PageOrientation::Portrait, kContext);
+    EXPECT_EQ(texts(sheet["entetes"]), (std::vector<std::string>{"Rubrique", "Information enregistrée"}));
+    EXPECT_EQ(texts(sheet["largeursColonnes"]), (std::vector<std::string>{"34%", "66%"}));
+    EXPECT_EQ(texts(sheet["alignements"]), (std::vector<std::string>{"left", "left"}));
+    ASSERT_EQ(sheet["lignes"].size(), 13u) << "one row per field, computed field and notes included";
+    EXPECT_EQ(sheet["lignes"][1], Json({"Nom du client", "Mme Ngoma"}));
+    EXPECT_EQ(sheet["lignes"][6], Json({"Fin prévue", "—"}));
+    EXPECT_EQ(sheet["lignes"][8], Json({"Montant marché", "3 800 000 CDF"}));
+    EXPECT_EQ(sheet["lignes"][10], Json({"Reste à encaisser", "1 700 000 CDF"}));
+    EXPECT_EQ(sheet["lignes"][12], Json({"Plans et consignes", "—"}));
+    EXPECT_EQ(sheet["titre"], "Chantier maçonnerie");
+    EXPECT_EQ(sheet["reference"], "CHA-2026-0417");
+    EXPECT_EQ(sheet["dateDocument"], "05/12/2026");
+    EXPECT_EQ(sheet["structure"]["nomOrganisme"], "Bâtisseurs Élite");
+    EXPECT_EQ(sheet["signable"], true);
+    EXPECT_EQ(sheet["orientation"], "portrait");
+    EXPECT_FALSE(sheet.contains("densiteTableau"));
+}
+
+TEST(RecordSheet, LandscapePutsTheFirstHalfLeftAndTheRestRight) {
+    const Json sheet = record_sheet(module_by_id("module1"), site("7d1f0c2a-1111", "CHA-1", 1, 0), "Chantier",
+                                    PageOrientation::Landscape, kContext);
+    EXPECT_EQ(texts(sheet["entetes"]), (std::vector<std::string>{"Rubrique", "Information", "Rubrique", "Information"}));
+    EXPECT_EQ(texts(sheet["largeursColonnes"]), (std::vector<std::string>{"19%", "31%", "19%", "31%"}));
+    ASSERT_EQ(sheet["lignes"].size(), 7u) << "13 fields in two halves of 7 and 6";
+    EXPECT_EQ(sheet["lignes"][0], Json({"Code chantier", "CHA-1", "Surface m²", "135"}));
+    EXPECT_EQ(sheet["lignes"][5], Json({"Date début", "05/11/2026", "Plans et consignes", "—"}));
+    EXPECT_EQ(sheet["lignes"][6], Json({"Fin prévue", "—", "", ""}));
+    EXPECT_EQ(sheet["orientation"], "landscape");
+}
+
+TEST(RecordReference, FirstListColumnElseTheStartOfTheId) {
+    const ModuleDefinition& sites = module_by_id("module1");
+    const struct {
+        Json record;
+        const char* reference;
+    } cases[] = {
+        {{{"id", "7d1f0c2a-2222-4333"}, {"code_chantier", " CHA-9 "}}, "CHA-9"},
+        {{{"id", "7d1f0c2a-2222-4333"}, {"code_chantier", "   "}}, "7d1f0c2a"},
+        {{{"id", "7d1f0c2a-2222-4333"}}, "7d1f0c2a"},
+        {{{"id", "éèçàùâêî-x"}}, "éèçàùâêî"},
+        {{{"code_chantier", 42}}, "42"},
+        {Json::object(), ""},
+    };
+    for (const auto& c : cases) EXPECT_EQ(record_reference(sites, c.record), c.reference) << c.record.dump();
+}
+
+// ---------------------------------------------------------------------------- list statement
+
+std::vector<std::string> headers_of(const char* module, PageOrientation orientation) {
+    StatementRequest request{"État", orientation, {}, Json::object()};
+    return texts(list_statement(module_by_id(module), Json::array(), request, kContext)["entetes"]);
+}
+
+TEST(ListStatement, ColumnsAreTheListColumnsWithLandscapeAdditions) {
+    EXPECT_EQ(headers_of("module1", PageOrientation::Portrait),
+              (std::vector<std::string>{"Code chantier", "Nom du client", "Type d'ouvrage", "Quartier / Site",
+                                        "Reste à encaisser", "Statut chantier"}));
+    EXPECT_EQ(headers_of("module1", PageOrientation::Landscape),
+              (std::vector<std::string>{"Code chantier", "Nom du client", "Type d'ouvrage", "Quartier / Site",
+                                        "Reste à encaisser", "Statut chantier", "Téléphone client", "Date début",
+                                        "Fin prévue"}));
+    // No further field qualifies: the notes are a text area.
+    EXPECT_EQ(headers_of("module5", PageOrientation::Landscape),
+              (std::vector<std::string>{"Réf. caisse", "Date opération", "Type mouvement", "Motif ou outil",
+                                        "Code chantier", "Montant", "Mode règlement", "Statut"}));
+    for (const ModuleDefinition& module : catalogue()) {
+        EXPECT_EQ(headers_of(module.id.c_str(), PageOrientation::Portrait).size(), 6u) << module.id;
+        EXPECT_LE(headers_of(module.id.c_str(), PageOrientation::Landscape).size(), 9u) << module.id;
+    }
+}
+
+TEST(ListStatement, TotalsRowOnlyForSeveralRecordsWithAnAmountColumn) {
+    const ModuleDefinition& sites = module_by_id("module1");
+    const Json two = {site("a1", "CHA-1", 500000, 100000), site("b2", "CHA-2", 900000, 300000)};
+    const Json sums = {{"reste_a_payer", 1000000.4}, {"montant_attendu", 1400000}};
+    const Json statement = list_statement(sites, two, {"État — Chantiers", PageOrientation::Portrait, {}, sums},
+                                          kContext);
+    EXPECT_EQ(statement["lignes"][0], Json({"CHA-1", "  Mme Ngoma  ", "Maison parpaings", "Moungali",
+                                            "400 000 CDF", "En cours"}));
+    EXPECT_EQ(statement["ligneTotaux"], Json({"TOTAL (2)", "", "", "", "1 000 000 CDF", ""}));
+    EXPECT_FALSE(statement.contains("reference"));
+    EXPECT_EQ(statement["signable"], true);
+    EXPECT_EQ(statement["densiteTableau"], "normal");
+
+    // One record: its reference and no totals.
+    const Json one = list_statement(sites, Json::array({two[1]}), {"Sélection", PageOrientation::Portrait, {}, sums},
+                                    kContext);
+    EXPECT_EQ(one["reference"], "CHA-2");
+    EXPECT_FALSE(one.contains("ligneTotaux"));
+
+    // A missing sum counts as 0; a module whose columns hold no amount has no totals.
+    const Json no_sum = list_statement(sites, two, {"État", PageOrientation::Portrait, {}, Json()}, kContext);
+    EXPECT_EQ(no_sum["ligneTotaux"][4], "0 CDF");
+    ModuleDefinition plain = sites;
+    plain.colonnes = {"code_chantier", "client_nom"};
+    EXPECT_FALSE(list_statement(plain, two, {"État", PageOrientation::Portrait, {}, sums}, kContext)
+                     .contains("ligneTotaux"));
+}
+
+TEST(ListStatement, AlignmentsComeFromTheTableLayout) {
+    const ModuleDefinition& sites = module_by_id("module1");
+    const Json layout = Json::parse(R"({
+        "densiteGlobale": "confort",
+        "colonnes": {"client_nom": {"h": "center", "v": "top"}},
+        "cellules": {"__header__::client_nom": {"h": "right"}, "b2::quartier": {"pad": "compact", "h": "sideways"}}
+    })");
+    const Json records = {site("a1", "CHA-1", 1, 0), site("b2", "CHA-2", 1, 0)};
+    const Json statement = list_statement(
+        sites, records, {"État", PageOrientation::Portrait, table_layout_from_json(layout), Json::object()}, kContext);
+    EXPECT_EQ(texts(statement["alignements"]),
+              (std::vector<std::string>{"center", "right", "left", "left", "right", "center"}));
+    EXPECT_EQ(statement["alignementsEntetes"][1], Json({{"h", "right"}, {"v", "top"}, {"pad", "confort"}}));
+    EXPECT_EQ(statement["alignementsCellules"][0][1], Json({{"h", "center"}, {"v", "top"}, {"pad", "confort"}}));
+    EXPECT_EQ(statement["alignementsCellules"][1][3], Json({{"h", "left"}, {"v", "middle"}, {"pad", "compact"}}));
+    EXPECT_EQ(statement["alignementsCellules"][0][3], Json({{"h", "left"}, {"v", "middle"}, {"pad", "confort"}}));
+    EXPECT_EQ(statement["densiteTableau"], "confort");
+}
+
+TEST(DocumentFontSize, FollowsTheColumnsOfEachDocument) {
+    const auto font_size = [](const Json& definition) {
+        return table_layout(document_definition_from_json(definition)).font_size;
+    };
+    const ModuleDefinition& sites = module_by_id("module1");
+    const Json records = {site("a1", "CHA-1", 1, 0)};
+    EXPECT_DOUBLE_EQ(font_size(list_statement(sites, records, {"É", PageOrientation::Portrait, {}, {}}, kContext)), 8.2);
+    EXPECT_DOUBLE_EQ(font_size(list_statement(sites, records, {"É", PageOrientation::Landscape, {}, {}}, kContext)), 8);
+    EXPECT_DOUBLE_EQ(font_size(record_sheet(sites, records[0], "F", PageOrientation::Portrait, kContext)), 9);
+}
+
+// ---------------------------------------------------------------------------- blank entry sheet
+
+TEST(BlankEntrySheet, NonComputedFieldsCutToTheLayoutBetweenMarkAndReport) {
+    const struct {
+        PageOrientation orientation;
+        std::vector<std::string> headers;
+        std::size_t rows;
+    } cases[] = {
+        {PageOrientation::Portrait,
+         {"Repère", "Code chantier", "Nom du client", "Téléphone client", "Type d'ouvrage", "Quartier / Site",
+          "Reporté", "Réf. app"},
+         12},
+        {PageOrientation::Landscape,
+         {"Repère", "Code chantier", "Nom du client", "Téléphone client", "Type d'ouvrage", "Quartier / Site",
+          "Date début", "Fin prévue", "Surface m²", "Reporté", "Réf. app"},
+         10},
+    };
+    for (const auto& c : cases) {
+        const Json sheet = blank_entry_sheet(module_by_id("module1"), c.orientation, kContext);
+        EXPECT_EQ(texts(sheet["entetes"]), c.headers);
+        ASSERT_EQ(sheet["lignes"].size(), c.rows);
+        Json last = Json::array({std::to_string(c.rows)});
+        for (std::size_t i = 2; i < c.headers.size() - 1; ++i) last.push_back("");
+        last.push_back("[ ]");
+        last.push_back("");
+        EXPECT_EQ(sheet["lignes"][c.rows - 1], last);
+        EXPECT_EQ(sheet["titre"], "Fiche de saisie vierge — Chantiers et clients");
+        EXPECT_EQ(sheet["signable"], false);
+        EXPECT_FALSE(sheet.contains("reference"));
+    }
+    // A computed field among the first eight is skipped, the next one takes its place.
+    const Json materials = blank_entry_sheet(module_by_id("module3"), PageOrientation::Landscape, kContext);
+    EXPECT_EQ(texts(materials["entetes"]),
+              (std::vector<std::string>{"Repère", "N° bon matériaux", "Date livraison", "Code chantier",
+                                        "Matériau livré", "Fournisseur", "Quantité livrée", "Prix unitaire",
+                                        "Montant réglé", "Reporté", "Réf. app"}));
+}
+
+// ---------------------------------------------------------------------------- orientation preference
+
+TEST(OrientationPreference, StoredChoicesWinOverTheRecommendedValues) {
+    const Json recommended = {{"fiche", "portrait"}, {"liste", "landscape"}, {"vierge", "landscape"},
+                              {"contrat", "portrait"}, {"derniere", "portrait"}};
+    const struct {
+        const char* stored;
+        Json expected;
+    } cases[] = {
+        {"", recommended},
+        {"pas du json", recommended},
+        {"[\"landscape\"]", recommended},
+        {R"({"fiche": "landscape", "derniere": "landscape"})",
+         {{"fiche", "landscape"}, {"liste", "landscape"}, {"vierge", "landscape"}, {"contrat", "portrait"},
+          {"derniere", "landscape"}}},
+        {R"({"liste": "portrait", "vierge": "Paysage", "contrat": 1, "fiche": null})",
+         {{"fiche", "portrait"}, {"liste", "portrait"}, {"vierge", "landscape"}, {"contrat", "portrait"},
+          {"derniere", "portrait"}}},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(orientation_preference_json(orientation_preference_from_text(c.stored)), c.expected) << c.stored;
+    }
+}
+
+}  // namespace
+}  // namespace bativa::core
