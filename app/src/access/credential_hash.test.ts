@@ -16,7 +16,7 @@ test('WebCrypto and the core give the same 64 hexadecimal characters', async () 
   const known = 'b6579bd51794353d1c7e3ddad2e44147ca2e049455c4813a62acc57c100565ec';
   assert.equal(await webCryptoHash(subtle, '123456', '00112233445566778899aabbccddeeff'), known);
   const request = { id: 7, secret: '123456', sel_hex: '00112233445566778899AABBCCDDEEFF' };
-  assert.deepEqual(await answerHashRequest(request, async () => {}), { id: 7, hash: known });
+  assert.deepEqual(await answerHashRequest(request, async () => {}), { id: 7, valeur: known });
 
   // A password with non-ASCII characters, through the page-thread fallback.
   const secret = 'Maçon €2026';

@@ -3,7 +3,8 @@
 // where `crypto.subtle` exists (secure contexts), else through the core in a Web
 // Worker so that the screen never freezes. Both give the same digits.
 import { coreCredentialHash } from '../core/accounts';
-import type { HashReply, HashRequest } from './hash_worker_protocol';
+import { WorkerClient } from '../platform/worker_client';
+import type { HashQuestion } from './hash_worker_protocol';
 
 export const CREDENTIAL_ITERATIONS = 600000;
 export const BAD_SALT = 'Sel invalide.';
@@ -40,69 +41,23 @@ export async function hashOnPageThread(secret: string, selHex: string): Promise<
   return coreCredentialHash(secret, selHex, () => new Promise((resolve) => setTimeout(resolve, 0)));
 }
 
-interface Pending {
-  request: HashRequest;
-  resolve: (hash: string) => void;
-  reject: (error: Error) => void;
-}
-
 // The worker of the built page, a classic script beside app.js.
 function spawnHashWorker(): Worker {
   return new Worker(new URL('./hash_worker.js', import.meta.url));
 }
 
-// One worker for the page's lifetime, started at the first hash.
+// One worker for the page's lifetime, started at the first hash; the page's thread
+// when no worker can run.
 export class HashWorker {
-  constructor(private readonly spawn: () => Worker = spawnHashWorker) {}
+  private readonly client: WorkerClient<HashQuestion, string>;
 
-  private worker: Worker | null = null;
-  private failed = false;
-  private nextId = 1;
-  private readonly pending = new Map<number, Pending>();
+  constructor(spawn: () => Worker = spawnHashWorker) {
+    this.client = new WorkerClient(spawn, (question) => hashOnPageThread(question.secret, question.sel_hex));
+  }
 
   async hash(secret: string, selHex: string): Promise<string> {
     saltBytes(selHex);
-    if (this.failed || typeof Worker === 'undefined') return hashOnPageThread(secret, selHex);
-    return new Promise((resolve, reject) => {
-      const request: HashRequest = { id: this.nextId++, secret, sel_hex: selHex };
-      this.pending.set(request.id, { request, resolve, reject });
-      try {
-        this.start().postMessage(request);
-      } catch {
-        this.fallBack();
-      }
-    });
-  }
-
-  private start(): Worker {
-    if (this.worker) return this.worker;
-    const worker = this.spawn();
-    worker.onmessage = (event: MessageEvent<HashReply>) => this.settle(event.data);
-    worker.onerror = () => this.fallBack();
-    this.worker = worker;
-    return worker;
-  }
-
-  private settle(reply: HashReply): void {
-    const pending = this.pending.get(reply.id);
-    if (!pending) return;
-    this.pending.delete(reply.id);
-    // The salt was checked before posting: a failure here is the worker's own.
-    if ('hash' in reply) pending.resolve(reply.hash);
-    else pending.reject(new Error(reply.erreur));
-  }
-
-  // The worker could not start (missing file, blocked script): every waiting hash,
-  // and every later one, runs on the page's thread instead.
-  private fallBack(): void {
-    this.failed = true;
-    this.worker?.terminate();
-    this.worker = null;
-    const waiting = [...this.pending.values()];
-    this.pending.clear();
-    for (const { request, resolve, reject } of waiting) {
-      hashOnPageThread(request.secret, request.sel_hex).then(resolve, reject);
-    }
+    return this.client.run({ secret, sel_hex: selHex });
   }
 }
 
