@@ -1,5 +1,5 @@
 // Bundles the page into build/app/: index.html, app.js (with the core's ES-module
-// loader inside), bativa_core.wasm beside it, and the icons.
+// loader inside), the two workers, bativa_core.wasm beside them, and the icons.
 import { build } from 'esbuild';
 import { cpSync, existsSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -24,19 +24,22 @@ await build({
   alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
   logLevel: 'warning',
 });
-// The credential-hash worker (a classic worker beside app.js), for devices without WebCrypto.
-await build({
-  entryPoints: [join(root, 'app', 'src', 'access', 'hash_worker.ts')],
-  outfile: join(out, 'hash_worker.js'),
-  bundle: true,
-  format: 'iife',
-  target: 'es2020',
-  minify: true,
-  sourcemap: false,
-  alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
-  define: { 'import.meta.url': 'self.location.href' },
-  logLevel: 'warning',
-});
+// The Web Workers (classic scripts beside app.js), each with the core inside: credential
+// hashing for devices without WebCrypto, and PDF drawing.
+for (const [entry, name] of [['access/hash_worker.ts', 'hash_worker.js'], ['documents/pdf_worker.ts', 'pdf_worker.js']]) {
+  await build({
+    entryPoints: [join(root, 'app', 'src', entry)],
+    outfile: join(out, name),
+    bundle: true,
+    format: 'iife',
+    target: 'es2020',
+    minify: true,
+    sourcemap: false,
+    alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
+    define: { 'import.meta.url': 'self.location.href' },
+    logLevel: 'warning',
+  });
+}
 cpSync(join(wasmDir, 'bativa_core.wasm'), join(out, 'bativa_core.wasm'));
 cpSync(join(root, 'app', 'index.html'), join(out, 'index.html'));
 const icons = join(root, 'assets', 'icones');

@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import {
   bridgeChecksSource, launchBrowser, startWebHost, temporaryFolder, type BridgeReport,
 } from './harness';
-import { runWindow } from './window-driver';
+import { bridgeHook, runWindow } from './window-driver';
 
 function median(values: number[]): number {
   const sorted = [...values].sort((a, b) => a - b);
@@ -14,7 +14,7 @@ function median(values: number[]): number {
 
 const work = temporaryFolder('banc');
 try {
-  const runs = runWindow(work.path, 5, 200);
+  const runs = runWindow(work.path, 5, bridgeHook(200));
   const starts = runs.map((r) => (r.report.premierScriptMs ?? NaN) - r.startMs);
   console.log(`fenêtre : lancement → premier script de la page, médiane de 5 : ${median(starts)} ms ` +
     `(${starts.join(', ')} ms ; objectif ≤ 600 ms)`);

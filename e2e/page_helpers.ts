@@ -1,6 +1,7 @@
 // What the owner-side end-to-end tests share: one bativa-web per test file with its own
 // profile folders, fresh browser pages, the setup assistant, reading and writing the
-// page's database, and waits for page state (never a single read right after an action).
+// page's database, opening a register and a record, and waits for page state (never a
+// single read right after an action).
 import assert from 'node:assert/strict';
 import { pbkdf2Sync } from 'node:crypto';
 import { mkdirSync } from 'node:fs';
@@ -100,6 +101,14 @@ function isDeepEqual(a: unknown, b: unknown): boolean {
   } catch {
     return false;
   }
+}
+
+// Opens the detail view of the list's row `row` (from 0).
+export async function openRecord(page: Page, row: number): Promise<void> {
+  const line = page.locator('.tableau-liste tbody tr').nth(row);
+  if (isPhone(page)) await line.locator('td.cellule-telephone').first().click();
+  else await line.getByRole('button', { name: 'Ouvrir', exact: true }).click();
+  await page.locator('.fiche-detail').waitFor();
 }
 
 // A preference-store value read as JSON ({} when absent).

@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import type { Page } from 'playwright-core';
 import {
   account, button, capture as captureView, DESKTOP, eventually, hostForThisFile, isPhone, journal, MATERIALS,
-  openModule, PHONE, putRows, QUOTES, rows, setUp as setUpInstallation, SITES, storedJson, storedText, text, texts,
-  typeInto, waitForText,
+  openModule, openRecord, PHONE, putRows, QUOTES, rows, setUp as setUpInstallation, SITES, storedJson, storedText,
+  text, texts, typeInto, waitForText,
 } from './page_helpers';
 
 const hosted = hostForThisFile('registres');
@@ -30,13 +30,6 @@ async function firstColumn(page: Page): Promise<string[]> {
     return Array.from(cell?.childNodes ?? []).filter((n) => !(n as Element).classList?.contains('badge-exemple'))
       .map((n) => n.textContent).join('').trim();
   }));
-}
-
-async function openRecord(page: Page, row: number): Promise<void> {
-  const line = page.locator('.tableau-liste tbody tr').nth(row);
-  if (isPhone(page)) await line.locator('td.cellule-telephone').first().click();
-  else await line.getByRole('button', { name: 'Ouvrir', exact: true }).click();
-  await page.locator('.fiche-detail').waitFor();
 }
 
 for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as const) {

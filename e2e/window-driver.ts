@@ -7,17 +7,15 @@ import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { bativaWindow, bridgeChecksSource, root, type BridgeReport } from './harness';
 
-// The test hook script: records when the page's first script ran, runs the checks,
-// and saves the report through the bridge itself (the round trip under test).
-export function windowHook(calls: number): string {
-  const params = JSON.stringify({
-    fichier: 'essai-pont.txt', contenu: 'Reçu n°5 : 1 500 000 FCFA\n', appels: calls,
-  });
+// The test hook script: records when the page's first script ran, runs `checks` (the
+// source of a function expression (params) => Promise<report>), and saves the report
+// through the bridge itself (the round trip under test).
+export function windowHook(checks: string, params: Record<string, unknown> = {}): string {
   return `(() => {
   const firstScript = Date.now();
-  const checks = ${bridgeChecksSource()};
+  const checks = ${checks};
   window.addEventListener('DOMContentLoaded', async () => {
-    const report = await checks(${params});
+    const report = await checks(${JSON.stringify(params)});
     report.premierScriptMs = firstScript;
     // Let the application finish its start (its loading text gone) before the screenshot.
     const started = performance.now();
@@ -37,15 +35,23 @@ export function windowHook(calls: number): string {
 })();`;
 }
 
+// The hook of the bridge checks, with `calls` round trips measured.
+export function bridgeHook(calls: number): string {
+  return windowHook(bridgeChecksSource(), {
+    fichier: 'essai-pont.txt', contenu: 'Reçu n°5 : 1 500 000 FCFA\n', appels: calls,
+  });
+}
+
 export interface WindowRun {
-  report: BridgeReport;
+  report: BridgeReport & Record<string, unknown>;
   startMs: number;  // when the process was started (Unix ms)
   exit: string;
 }
 
-// Runs the window `runs` times under one Xvfb; the work folder keeps the screenshot.
-export function runWindow(work: string, runs: number, calls: number): WindowRun[] {
-  writeFileSync(join(work, 'hook.js'), windowHook(calls));
+// Runs the window `runs` times under one Xvfb with the test hook `hook`; the work folder
+// keeps the screenshot.
+export function runWindow(work: string, runs: number, hook: string): WindowRun[] {
+  writeFileSync(join(work, 'hook.js'), hook);
   const xvfb = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x900x24', 'bash',
     join(root, 'e2e', 'window-smoke.sh'), bativaWindow, work, String(runs)],
   { encoding: 'utf8', timeout: 60000 * runs });
@@ -60,7 +66,7 @@ export function runWindow(work: string, runs: number, calls: number): WindowRun[
       assert.fail(`no report from the window: ${readFileSync(join(dir, 'bativa.err'), 'utf8')}`);
     }
     out.push({
-      report: JSON.parse(text) as BridgeReport,
+      report: JSON.parse(text) as BridgeReport & Record<string, unknown>,
       startMs: Number(readFileSync(join(dir, 'start'), 'utf8')),
       exit: readFileSync(join(dir, 'exit'), 'utf8').trim(),
     });

@@ -1,13 +1,14 @@
 // The real window (GTK + WebKitGTK) under Xvfb: the page loads from the embedded
 // assets, runs the core, and the same bridge checks as in the browser pass through the
-// window's script message channel; the screenshot is not blank.
+// window's script message channel; the screenshot is not blank. A mason's PDF export of
+// a record sheet, driven inside the window, lands in the Documents folder.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { copyFileSync, mkdirSync, readFileSync, statSync } from 'node:fs';
-import { join } from 'node:path';
-import { bativaWindow, temporaryFolder } from './harness';
-import { runWindow } from './window-driver';
+import { basename, dirname, join } from 'node:path';
+import { bativaWindow, root, temporaryFolder } from './harness';
+import { bridgeHook, runWindow, windowHook } from './window-driver';
 
 declare const BATIVA_BUILD: string;
 const captures = join(BATIVA_BUILD, 'e2e-captures');
@@ -15,7 +16,7 @@ const captures = join(BATIVA_BUILD, 'e2e-captures');
 test('the window shows the page and the bridge round-trips through its message channel', () => {
   const work = temporaryFolder('fenetre');
   try {
-    const [run] = runWindow(work.path, 1, 200);
+    const [run] = runWindow(work.path, 1, bridgeHook(200));
     const report = run!.report;
     const saveFolder = join(work.path, 'run1', 'profil', 'Documents', 'KOLVAR Bativa');
     assert.equal(report.hote, true);
@@ -53,6 +54,30 @@ test('the window shows the page and the bridge round-trips through its message c
     assert.ok(Number(spread.stdout) > 0.005, `grey spread ${spread.stdout}`);
     console.log(`fenêtre : premier script ${report.premierScriptMs! - run!.startMs} ms après le lancement ; ` +
       `200 allers-retours du pont en ${report.allerRetourMs?.total.toFixed(1)} ms`);
+  } finally {
+    work.remove();
+  }
+});
+
+test('in the window, a record sheet exported as PDF lands in the Documents folder', () => {
+  const work = temporaryFolder('fenetre-pdf');
+  try {
+    const [run] = runWindow(work.path, 1, windowHook(readFileSync(join(root, 'e2e', 'window-pdf-export.js'), 'utf8')));
+    const report = run!.report;
+    assert.equal(report['erreur'], undefined, `stopped at: ${String(report['etape'])}`);
+    const match = /^Fichier enregistré dans : (.*) \(Portrait \(A4 vertical\)\)$/.exec(String(report['message']));
+    assert.ok(match, String(report['message']));
+    const path = match[1] as string;
+    assert.equal(dirname(path), join(work.path, 'run1', 'profil', 'Documents', 'KOLVAR Bativa'));
+    assert.match(basename(path), /^module1-portrait-\d{13}\.pdf$/);
+    const check = spawnSync('qpdf', ['--check', path], { encoding: 'utf8' });
+    assert.equal(check.status, 0, check.stdout);
+    const text = spawnSync('pdftotext', [path, '-'], { encoding: 'utf8' }).stdout;
+    for (const expected of ['CHANTIER MAÇONNERIE', 'Information enregistrée', 'A4 Portrait · Page 1 sur 1']) {
+      assert.ok(text.includes(expected), `${expected}\n${text}`);
+    }
+    mkdirSync(captures, { recursive: true });
+    copyFileSync(join(work.path, 'fenetre.png'), join(captures, 'fenetre-export-pdf.png'));
   } finally {
     work.remove();
   }

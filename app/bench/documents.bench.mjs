@@ -1,18 +1,14 @@
 // Documents: a 500-row, 9-column landscape list statement and a one-record portrait
 // sheet (with and without a logo), drawn by the core natively and in WebAssembly, and
 // by the npm package pdfmake (a benchmark peer only) with the same fonts and content.
-import { spawnSync } from 'node:child_process';
 import { mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { createRequire } from 'node:module';
 import { join } from 'node:path';
-import { performance } from 'node:perf_hooks';
 import { deflateSync } from 'node:zlib';
+import { nativeTimes, pdfmakeTime, timeIt } from './pdf_peers.mjs';
 
-const require = createRequire(import.meta.url);
 const build = process.env.BATIVA_BUILD ?? 'build';
 const benchDir = join(build, 'bench', 'documents');
 mkdirSync(benchDir, { recursive: true });
-const fontDir = '/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF';
 
 // A 240×96 RGBA PNG logo with transparency, made here.
 function pngLogo() {
@@ -74,28 +70,8 @@ const sheetWithoutLogo = { ...sheet, structure };
 const documents = { releve_500_lignes_paysage: statement, fiche_avec_logo: sheet, fiche_sans_logo: sheetWithoutLogo };
 for (const [name, definition] of Object.entries(documents)) writeFileSync(join(benchDir, `${name}.json`), JSON.stringify(definition));
 
-function timeIt(iterations, run) {
-  run();
-  const start = performance.now();
-  for (let i = 0; i < iterations; i++) run();
-  return (performance.now() - start) / iterations;
-}
-async function timeItAsync(iterations, run) {
-  await run();
-  const start = performance.now();
-  for (let i = 0; i < iterations; i++) await run();
-  return (performance.now() - start) / iterations;
-}
-
 // Native: the core's benchmark binary over the same definition files.
-const native = {};
-const nativeRun = spawnSync(join(build, 'native', 'core', 'bench', 'core_document_bench'),
-  ['--benchmark_format=json', '--benchmark_min_time=0.3'], { env: { ...process.env, BATIVA_BENCH_DIR: benchDir }, encoding: 'utf8' });
-if (nativeRun.status === 0) {
-  for (const b of JSON.parse(nativeRun.stdout).benchmarks) native[b.name] = { ms: b.real_time, bytes: b.octets };
-} else {
-  console.log(`(natif indisponible : ${nativeRun.stderr || nativeRun.error})`);
-}
+const native = nativeTimes(build, benchDir);
 
 // WebAssembly: the page's command, Base64 included.
 const { default: createBativaCore } = await import(join(build, 'wasm', 'core', 'wasm', 'bativa_core.mjs'));
@@ -112,38 +88,9 @@ for (const [name, definition] of Object.entries(documents)) {
 }
 
 // pdfmake with the same Roboto files and the same content.
-const pdfmake = require('pdfmake');
-pdfmake.setFonts({ Roboto: { normal: `${fontDir}/Roboto-Regular.ttf`, bold: `${fontDir}/Roboto-Medium.ttf`,
-  italics: `${fontDir}/Roboto-Italic.ttf`, bolditalics: `${fontDir}/Roboto-MediumItalic.ttf` } });
-pdfmake.setUrlAccessPolicy?.(() => false);
-pdfmake.setLocalAccessPolicy((path) => path.startsWith(fontDir));
-function pdfmakeDefinition(definition) {
-  const landscape = definition.orientation === 'landscape';
-  const body = [definition.entetes.map((text) => ({ text, bold: true, color: '#ffffff', fillColor: '#1f3a5f' })),
-    ...definition.lignes.map((row, i) => row.map((text) => ({ text, fillColor: i % 2 ? '#f3f6fa' : null })))];
-  if (definition.ligneTotaux) body.push(definition.ligneTotaux.map((text) => ({ text, bold: true })));
-  const header = [{ text: definition.structure.nomOrganisme, bold: true }, ...(definition.structure.niveaux ?? []).map((text) => ({ text }))];
-  return {
-    pageSize: 'A4', pageOrientation: landscape ? 'landscape' : 'portrait', pageMargins: [28, 28, 28, 40],
-    defaultStyle: { font: 'Roboto', fontSize: 8 },
-    footer: (page, pages) => ({ text: `A4 ${landscape ? 'Paysage' : 'Portrait'} · Page ${page} sur ${pages}`, alignment: 'center', fontSize: 7 }),
-    content: [
-      { columns: [header, definition.structure.logoDataUrl ? { image: definition.structure.logoDataUrl, fit: [96, 48] } : { text: '' },
-        [{ text: `Réf. : ${definition.reference}` }, { text: `Date : ${definition.dateDocument}` }]] },
-      { text: definition.titre.toUpperCase(), bold: true, fontSize: 14, margin: [0, 10, 0, 10] },
-      { table: { headerRows: 1, dontBreakRows: true, widths: definition.entetes.map(() => '*'), body } },
-      { text: `Fait à ${definition.structure.villeSignature}, le ${definition.dateDocument}`, margin: [0, 16, 0, 4], unbreakable: true },
-      { text: definition.structure.signataireNom, italics: true },
-    ],
-  };
-}
 const peer = {};
 for (const [name, definition] of Object.entries(documents)) {
-  let bytes = 0;
-  const ms = await timeItAsync(name.startsWith('releve') ? 3 : 20, async () => {
-    bytes = (await pdfmake.createPdf(pdfmakeDefinition(definition)).getBuffer()).length;
-  });
-  peer[name] = { ms, bytes };
+  peer[name] = await pdfmakeTime(definition, name.startsWith('releve') ? 3 : 20);
 }
 
 const fmt = (x) => (x === undefined ? '—' : x < 10 ? x.toFixed(2) : x.toFixed(1));

@@ -85,6 +85,19 @@ export interface TableLayout {
   cellules: Record<string, AlignmentOverride>;
 }
 
+export interface CellAlignment {
+  h: Alignment;
+  v: 'top' | 'middle' | 'bottom';
+  pad: Density;
+}
+
+// A table layout resolved for drawing: every column's alignment, and the alignment of
+// each overridden cell ("{row id}::{column key}", header cells under "__header__").
+export interface ResolvedLayout {
+  colonnes: Record<string, CellAlignment>;
+  cellules: Record<string, CellAlignment>;
+}
+
 export type BadgeColour = 'green' | 'orange' | 'red' | 'grey' | 'neutral';
 
 export type DateCheck = { ok: true; iso: string } | { ok: false; message: string };
@@ -159,6 +172,13 @@ export function sortKeys(moduleId: string, column: string, values: readonly (Rec
 // The stored table layout preference, cleaned: per module id its layout; {} when unreadable.
 export function readTableLayouts(text: string | null): Record<string, TableLayout> {
   return call<Record<string, TableLayout>>('lire_disposition_tableau', { texte: text ?? '' });
+}
+
+// The alignment every column and every overridden cell of a module's list takes from its
+// layout (cell override, else column override, else the column's default alignment, the
+// middle and the density).
+export function resolveTableLayout(moduleId: string, layout: TableLayout): ResolvedLayout {
+  return call<ResolvedLayout>('disposition_resolue', { module: moduleId, disposition: layout });
 }
 
 // The number typed in an `entier`, `montant` or `decimal` input, or '' when nothing usable.

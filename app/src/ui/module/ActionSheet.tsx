@@ -1,5 +1,5 @@
-// The phone list's action sheet for one record: open it, modify it, delete it. It
-// takes the focus while open; Escape closes it.
+// The phone list's action sheet for one record: open it, modify it, preview or print its
+// record sheet, delete it. It takes the focus while open; Escape closes it.
 import { useRef } from 'preact/hooks';
 import { useFocusLayer } from '../components/focus_layer';
 
@@ -10,10 +10,13 @@ interface Props {
   onClose: () => void;
   onOpen: () => void;
   onEdit: () => void;
+  onPreview: () => void;
+  onPrint: () => void;
   onDelete: () => void;
 }
 
-export function ActionSheet({ name, canWrite, canDelete, onClose, onOpen, onEdit, onDelete }: Props) {
+export function ActionSheet(props: Props) {
+  const { name, canWrite, canDelete, onClose, onOpen, onEdit, onPreview, onPrint, onDelete } = props;
   const sheet = useRef<HTMLDivElement>(null);
   useFocusLayer(sheet, { onEscape: onClose, initialFocus: '.element-feuille' });
   return (
@@ -28,6 +31,8 @@ export function ActionSheet({ name, canWrite, canDelete, onClose, onOpen, onEdit
         </div>
         <button type="button" class="element-feuille" onClick={onOpen}>Ouvrir la fiche détaillée</button>
         {canWrite && <button type="button" class="element-feuille" onClick={onEdit}>Modifier l'enregistrement</button>}
+        <button type="button" class="element-feuille" onClick={onPreview}>Consulter / PDF A4 interne</button>
+        <button type="button" class="element-feuille" onClick={onPrint}>Imprimer A4</button>
         {canDelete && <button type="button" class="element-feuille destructif" onClick={onDelete}>Supprimer</button>}
       </div>
     </div>

@@ -1,5 +1,5 @@
-// The list bar: the search box, the status filter, the "+" button, and the delete
-// button of the ticked records.
+// The list bar: the search box, the status filter, the "+" button, and the delete and
+// PDF export buttons of the ticked records.
 import { ALL_STATUSES } from './list_pipeline';
 
 interface Props {
@@ -14,6 +14,7 @@ interface Props {
   onFilter: (status: string) => void;
   onNew: () => void;
   onDeleteTicked: () => void;
+  onExportTicked: () => void;
 }
 
 export function ListBar(props: Props) {
@@ -32,6 +33,9 @@ export function ListBar(props: Props) {
         <button type="button" class="bouton bouton-danger" onClick={props.onDeleteTicked}>
           {`Supprimer (${props.ticked})`}
         </button>
+      )}
+      {props.ticked > 0 && (
+        <button type="button" class="bouton" onClick={props.onExportTicked}>Exporter PDF sélection</button>
       )}
       {props.canWrite && (
         <button type="button" class="bouton-carre primaire bouton-ajout" title={`Ajouter ${props.objetCentral}`}

@@ -1,5 +1,6 @@
-// The module's name and record count, and its tools ("Alignement") or, away from the
-// list, "Retour à la liste"; on a phone the tools sit in a drawer that Escape closes.
+// The module's name and record count, and its tools (the list orientation, "Alignement",
+// "Aperçu", "Fiche vierge") or, away from the list, "Retour à la liste"; on a phone the
+// tools sit in a drawer that Escape closes.
 import type { ComponentChildren } from 'preact';
 import { useRef } from 'preact/hooks';
 import { useFocusLayer } from '../components/focus_layer';
@@ -17,6 +18,9 @@ interface Props {
   onToggleTools: () => void;
   onAlignment: () => void;
   onBackToList: () => void;
+  // The tools before and after "Alignement".
+  toolsBefore: ComponentChildren;
+  toolsAfter: ComponentChildren;
 }
 
 // "{n} élément" or "{n} éléments", " (exemples)" when only samples are shown, and
@@ -52,10 +56,12 @@ export function ModuleHeader(props: Props) {
             <button type="button" class="bouton petit" aria-expanded={props.toolsOpen} onClick={props.onToggleTools}>
               {props.toolsOpen ? 'Outils ▴' : 'Outils ▾'}
             </button>
-            {props.toolsOpen && <ToolsDrawer onClose={props.onToggleTools}>{alignment}</ToolsDrawer>}
+            {props.toolsOpen && (
+              <ToolsDrawer onClose={props.onToggleTools}>{props.toolsBefore}{alignment}{props.toolsAfter}</ToolsDrawer>
+            )}
           </div>
         ) : (
-          <div class="outils-module">{alignment}</div>
+          <div class="outils-module">{props.toolsBefore}{alignment}{props.toolsAfter}</div>
         )
       ) : (
         !props.phone && (

@@ -1,7 +1,8 @@
 // The screen of one register, the same for all five: indicator cards, the searchable,
 // filterable and sortable list (a table, or three columns on a phone), the record
-// detail view, the record form with its quick-create dialog, the delete flow and the
-// alignment toolbar. Everything it shows comes from the module definition.
+// detail view, the record form with its quick-create dialog, the delete flow, the
+// alignment toolbar and the document tools. Everything it shows comes from the module
+// definition.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { moduleByTable, newRecordDefaults } from '../../core/catalogue';
 import { CoreError } from '../../core/core';
@@ -9,6 +10,7 @@ import {
   displayKey, listDefinition, moneyFormat, quickCreateCheck, saveChecks, sortKeys,
 } from '../../core/fields';
 import type { ListColumn, TableLayout } from '../../core/fields';
+import { OrientationSelector } from '../../documents/OrientationSelector';
 import { preferenceStore } from '../../platform/key_value_store';
 import { bulkDelete, readTable, saveRecord } from '../../store/records';
 import type { RecordValue, RecordValues } from '../../types/catalogue';
@@ -45,14 +47,16 @@ import {
 import type { ListEntry, SortState } from './list_pipeline';
 import { ListBar } from './ListBar';
 import { countLine, ModuleHeader } from './ModuleHeader';
+import { useModuleDocuments } from './module_documents';
 import { PhoneList } from './PhoneList';
 import type { PhoneRowActions } from './PhoneList';
 import { PhoneViewBar } from './PhoneViewBar';
 import { RecordDetail } from './RecordDetail';
+import { RecordDocumentTools } from './RecordDocumentTools';
 import { refusal } from './refusals';
 import { FIRST_ROWS } from './row_window';
 import {
-  applyAlignmentChoice, defaultTableLayout, effectiveAlignment, HEADER_ROW, readLayouts, storeLayout,
+  applyAlignmentChoice, defaultTableLayout, effectiveAlignment, HEADER_ROW, readLayouts, resolvedLayout, storeLayout,
 } from './table_layout';
 import type { AlignmentChoice, AlignmentScope, AlignmentTarget } from './table_layout';
 import { WideList } from './WideList';
@@ -124,6 +128,7 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const [calendarOpen, setCalendarOpen] = useState<string | null>(null);
   const [saving, setSaving] = useState(false);
   const [firstRows, setFirstRows] = useState(() => rowsFor(memory.scroll));
+  const documents = useModuleDocuments({ module, identity, layout: tableLayout, info, setInfo });
 
   // The latest state for callbacks that outlive a render (back handler, async saves).
   const scroll = useRef(memory.scroll);
@@ -133,8 +138,8 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const quickRef = useRef(quick);
   quickRef.current = quick;
   const busy = useRef(false);
-  const live = useRef({ view, toolsOpen, sheetFor, deleteRequest, quick, form, calendarOpen });
-  live.current = { view, toolsOpen, sheetFor, deleteRequest, quick, form, calendarOpen };
+  const live = useRef({ view, toolsOpen, sheetFor, deleteRequest, quick, form, calendarOpen, documents });
+  live.current = { view, toolsOpen, sheetFor, deleteRequest, quick, form, calendarOpen, documents };
 
   // ---------------------------------------------------------------- loading
   const load = useCallback(async () => {
@@ -477,8 +482,9 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const targetLabel = !target || !targetColumn ? null
     : target.rowId === HEADER_ROW ? `En-tête · ${targetColumn.libelle}`
     : `Ligne ${targetRow + 1} · ${targetColumn.libelle}`;
+  const resolved = resolvedLayout(module.id, tableLayout);
   const activeAlignment = target && targetColumn
-    ? effectiveAlignment(tableLayout, target.rowId, target.column, targetColumn.alignement)
+    ? effectiveAlignment(resolved, target.rowId, target.column)
     : { h: 'left' as const, v: 'middle' as const, pad: tableLayout.densiteGlobale };
 
   // ---------------------------------------------------------------- back requests from the shell
@@ -491,6 +497,8 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
           updateForm((current) => ({ ...current, unsavedDialog: false }), false);
           return true;
         }
+        // The preview covers the whole window: it is the first thing back closes.
+        if (state.documents.previewOpen) return state.documents.closePreview(), true;
         if (state.toolsOpen) return setToolsOpen(false), true;
         if (state.sheetFor) return setSheetFor(null), true;
         if (state.deleteRequest) return setDeleteRequest(null), true;
@@ -528,6 +536,13 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const allTicked = selection.size >= shown.length && allShownTicked(selection, shownIds());
   const sheetRecord = sheetFor ? records.find((record) => record.id === sheetFor) ?? null : null;
 
+  // A tool of the header: using it closes the phone's tools drawer.
+  const tool = (action: () => void) => () => {
+    setToolsOpen(false);
+    action();
+  };
+  const shownRecords = () => shown.map((entry) => entry.record);
+
   const clearFilters = () => {
     setSearch('');
     setFilter(ALL_STATUSES);
@@ -562,7 +577,7 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     }
     return (
       <WideList columns={wideColumns} shown={shown} sort={sort} selection={selection} allTicked={allTicked}
-        canWrite={canWrite} layout={tableLayout} alignMode={alignMode} target={target} cells={wideCells}
+        canWrite={canWrite} layout={resolved} alignMode={alignMode} target={target} cells={wideCells}
         firstRows={firstRows} actions={rowActions}
         onToggleAll={() => setSelection((current) => toggleAllShown(current, shownIds()))}
         onHeaderClick={(column) => (alignMode ? targetHeader(column, false) : sortBy(column))}
@@ -584,7 +599,20 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
       )}
       <ModuleHeader nom={module.nom} countLine={countLine(shown.length, onlySamples, canWrite)} view={view} phone={phone}
         layout={tableLayout} alignMode={alignMode} toolsOpen={toolsOpen}
-        onToggleTools={() => setToolsOpen((open) => !open)} onAlignment={toggleAlignment} onBackToList={leaveView} />
+        onToggleTools={() => setToolsOpen((open) => !open)} onAlignment={toggleAlignment} onBackToList={leaveView}
+        toolsBefore={
+          <OrientationSelector type="liste" compact value={documents.listOrientation}
+            onChoose={(orientation) => tool(() => documents.chooseListOrientation(orientation))()} />
+        }
+        toolsAfter={
+          <>
+            <button type="button" class="bouton petit" disabled={shown.length === 0}
+              onClick={tool(() => documents.previewList(shownRecords()))}>Aperçu</button>
+            <button type="button" class="bouton petit" onClick={tool(() => void documents.blankSheet())}>
+              Fiche vierge
+            </button>
+          </>
+        } />
       {info && <InfoBar text={info} onClose={() => setInfo('')} />}
       {view === 'liste' && (
         <>
@@ -594,7 +622,9 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
               statusOptions={definition.statut && definition.statut.options.length > 0 ? definition.statut.options : null}
               objetCentral={module.objetCentral} canWrite={canWrite} canDelete={canDelete} ticked={selection.size}
               onSearch={setSearch} onFilter={setFilter} onNew={openNew}
-              onDeleteTicked={() => requestDelete([...selection], `${selection.size} élément(s) sélectionné(s)`)} />
+              onDeleteTicked={() => requestDelete([...selection], `${selection.size} élément(s) sélectionné(s)`)}
+              onExportTicked={() => void documents.exportSelection(
+                shownRecords().filter((record) => selection.has(record.id)))} />
           )}
           {alignMode && !loading && (
             <AlignmentToolbar targetLabel={targetLabel} scope={alignScope} active={activeAlignment}
@@ -609,7 +639,12 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
         <RecordDetail module={module} record={detail} currency={currency} phone={phone} statusKey={statusKey}
           canWrite={canWrite} canDelete={canDelete}
           onDelete={() => requestDelete([detail.id], `cette fiche (${module.objetCentral})`)}
-          onEdit={() => openEdit(detail)} />
+          onEdit={() => openEdit(detail)}
+          documentTools={
+            <RecordDocumentTools phone={phone} orientation={documents.recordOrientation}
+              onOrientation={documents.chooseRecordOrientation} onPreview={() => documents.previewRecord(detail)}
+              onPrint={() => void documents.printRecord(detail)} onExport={() => void documents.exportRecord(detail)} />
+          } />
       )}
       {view === 'formulaire' && form && (
         <RecordForm module={module} form={form} currency={currency} mode={mode} display={display} canWrite={canWrite}
@@ -642,8 +677,17 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
       {sheetRecord && (
         <ActionSheet name={nameOf(sheetRecord)} canWrite={canWrite} canDelete={canDelete}
           onClose={() => setSheetFor(null)} onOpen={() => openDetail(sheetRecord)} onEdit={() => openEdit(sheetRecord)}
+          onPreview={() => {
+            setSheetFor(null);
+            documents.previewRecord(sheetRecord);
+          }}
+          onPrint={() => {
+            setSheetFor(null);
+            void documents.printRecord(sheetRecord);
+          }}
           onDelete={() => requestDelete([sheetRecord.id], nameOf(sheetRecord))} />
       )}
+      {documents.preview}
     </section>
   );
 }

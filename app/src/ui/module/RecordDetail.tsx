@@ -1,5 +1,7 @@
 // The record detail view: title, version and status, every field with its short label
-// and value, and the buttons the role allows.
+// and value, the buttons the role allows and the document tools.
+import type { ComponentChildren } from 'preact';
+import { recordReference } from '../../core/documents';
 import { fieldPresentations, moneyFormat } from '../../core/fields';
 import type { ModuleDefinition } from '../../types/catalogue';
 import type { StoredRecord } from '../../types/store';
@@ -17,17 +19,16 @@ interface Props {
   canDelete: boolean;
   onDelete: () => void;
   onEdit: () => void;
+  documentTools: ComponentChildren;
 }
 
-// "Fiche {objetCentral} — {value}": the first list column, else the id's first 8 characters.
+// "Fiche {objetCentral} — {reference}".
 export function detailTitle(module: ModuleDefinition, record: StoredRecord): string {
-  const first = module.colonnes[0];
-  const value = first === undefined ? '' : valueText(record[first]).trim();
-  return `Fiche ${module.objetCentral} — ${value || record.id.slice(0, 8)}`;
+  return `Fiche ${module.objetCentral} — ${recordReference(module.id, record)}`;
 }
 
 export function RecordDetail(props: Props) {
-  const { module, record, currency, phone, statusKey, canWrite, canDelete, onDelete, onEdit } = props;
+  const { module, record, currency, phone, statusKey, canWrite, canDelete, onDelete, onEdit, documentTools } = props;
   const presentations = fieldPresentations(module.id, currency);
   const status = statusKey ? valueText(record[statusKey]) : '';
   return (
@@ -54,17 +55,16 @@ export function RecordDetail(props: Props) {
           );
         })}
       </dl>
-      {(canDelete || canWrite) && (
-        <div class="actions-fiche">
-          {canDelete && <button type="button" class="bouton bouton-danger" onClick={onDelete}>Supprimer</button>}
-          {canWrite && (
-            <button type="button" class="bouton primaire" onClick={onEdit}>
-              <PencilIcon />
-              <span>Modifier</span>
-            </button>
-          )}
-        </div>
-      )}
+      <div class="actions-fiche">
+        {canDelete && <button type="button" class="bouton bouton-danger" onClick={onDelete}>Supprimer</button>}
+        {canWrite && (
+          <button type="button" class="bouton" onClick={onEdit}>
+            <PencilIcon />
+            <span>Modifier</span>
+          </button>
+        )}
+        {documentTools}
+      </div>
     </article>
   );
 }

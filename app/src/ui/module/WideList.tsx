@@ -4,7 +4,7 @@
 // long text shows at most three lines with the whole text as tooltip. Rows whose
 // record, tick and layout are unchanged are not drawn again when the list changes.
 import { Component } from 'preact';
-import type { ListColumn, TableLayout } from '../../core/fields';
+import type { ListColumn, ResolvedLayout } from '../../core/fields';
 import type { StoredRecord } from '../../types/store';
 import type { CellTexts } from './cell_text';
 import type { ListEntry, SortState } from './list_pipeline';
@@ -29,7 +29,7 @@ interface Props {
   selection: ReadonlySet<string>;
   allTicked: boolean;
   canWrite: boolean;
-  layout: TableLayout;
+  layout: ResolvedLayout;
   alignMode: boolean;
   target: AlignmentTarget | null;
   cells: CellTexts;
@@ -76,7 +76,7 @@ export function WideList(props: Props) {
             </th>
             {columns.map((column) => (
               <th key={column.cle} scope="col" title={headerTitle}
-                class={['entete-triable', cellClasses(effectiveAlignment(layout, HEADER_ROW, column.cle, column.alignement)),
+                class={['entete-triable', cellClasses(effectiveAlignment(layout, HEADER_ROW, column.cle)),
                   target?.rowId === HEADER_ROW && target.column === column.cle ? 'cible' : ''].join(' ').trim()}
                 aria-sort={ariaSort(props.sort, column.cle)}
                 onClick={() => props.onHeaderClick(column.cle)}
@@ -111,7 +111,7 @@ interface RowProps {
   record: StoredRecord;
   ticked: boolean;
   columns: readonly ListColumn[];
-  layout: TableLayout;
+  layout: ResolvedLayout;
   canWrite: boolean;
   cells: CellTexts;
   // The column of this row's cell chosen as alignment target, if any.
@@ -133,7 +133,7 @@ class WideRow extends Component<RowProps> {
         </td>
         {columns.map((column, position) => {
           const content = cells(record, column);
-          const classes = [cellClasses(effectiveAlignment(layout, record.id, column.cle, column.alignement)),
+          const classes = [cellClasses(effectiveAlignment(layout, record.id, column.cle)),
             position === 0 ? 'premiere-colonne' : '', column.alignement !== 'left' ? 'sans-retour' : '',
             targetColumn === column.cle ? 'cible' : ''].filter(Boolean).join(' ');
           return (

@@ -10,7 +10,7 @@ import { KeyValueStore } from '../../platform/key_value_store';
 import { memoryStorage } from '../../platform/memory_storage';
 import {
   applyAlignmentChoice, customisationCount, defaultTableLayout, effectiveAlignment, HEADER_ROW, readLayouts,
-  storeLayout, TABLE_LAYOUT_KEY,
+  resolvedLayout, storeLayout, TABLE_LAYOUT_KEY,
 } from './table_layout';
 
 await loadCore({ wasmBinary: readFileSync(join(BATIVA_BUILD, 'wasm', 'core', 'wasm', 'bativa_core.wasm')) });
@@ -22,14 +22,17 @@ const layout: TableLayout = {
 };
 
 test('a cell takes its own override, else its column, else the default, middle and the density', () => {
-  const cases: [string, string, string, object][] = [
-    ['r1', 'designation', 'left', { h: 'center', v: 'middle', pad: 'confort' }],
-    ['r2', 'designation', 'left', { h: 'right', v: 'middle', pad: 'confort' }],
-    [HEADER_ROW, 'designation', 'left', { h: 'right', v: 'bottom', pad: 'confort' }],
-    ['r1', 'date_piece', 'center', { h: 'center', v: 'middle', pad: 'compact' }],
+  const resolved = resolvedLayout('module2', layout);
+  assert.equal(resolvedLayout('module2', layout), resolved, 'resolved once per layout');
+  const cases: [string, string, object][] = [
+    ['r1', 'designation', { h: 'center', v: 'middle', pad: 'confort' }],
+    ['r2', 'designation', { h: 'right', v: 'middle', pad: 'confort' }],
+    [HEADER_ROW, 'designation', { h: 'right', v: 'bottom', pad: 'confort' }],
+    ['r1', 'date_piece', { h: 'center', v: 'middle', pad: 'compact' }],
+    ['r1', 'montant_total', { h: 'right', v: 'middle', pad: 'compact' }],
   ];
-  for (const [row, column, byDefault, expected] of cases) {
-    assert.deepEqual(effectiveAlignment(layout, row, column, byDefault as never), expected, `${row} ${column}`);
+  for (const [row, column, expected] of cases) {
+    assert.deepEqual(effectiveAlignment(resolved, row, column), expected, `${row} ${column}`);
   }
   assert.equal(customisationCount(layout), 4);
   assert.equal(customisationCount(defaultTableLayout()), 0);

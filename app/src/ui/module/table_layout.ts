@@ -1,7 +1,10 @@
 // The table layout preference of the list (density, column and cell overrides, kept
-// per module under `kolvar-table-align-v1`) and the alignment each cell takes from it.
-import { readTableLayouts } from '../../core/fields';
-import type { Alignment, AlignmentOverride, Density, TableLayout } from '../../core/fields';
+// per module under `kolvar-table-align-v1`) and the alignment each cell takes from it,
+// as the core resolves it.
+import { readTableLayouts, resolveTableLayout } from '../../core/fields';
+import type {
+  Alignment, AlignmentOverride, CellAlignment, Density, ResolvedLayout, TableLayout,
+} from '../../core/fields';
 import type { KeyValueStore } from '../../platform/key_value_store';
 
 export const TABLE_LAYOUT_KEY = 'kolvar-table-align-v1';
@@ -35,24 +38,25 @@ export function customisationCount(layout: TableLayout): number {
     (layout.densiteGlobale === 'normal' ? 0 : 1);
 }
 
-export interface CellAlignment {
-  h: Alignment;
-  v: VerticalAlignment;
-  pad: Density;
+export type { CellAlignment, ResolvedLayout };
+
+const resolved = new WeakMap<TableLayout, ResolvedLayout>();
+
+// The module's layout resolved by the core, once per layout object.
+export function resolvedLayout(moduleId: string, layout: TableLayout): ResolvedLayout {
+  let found = resolved.get(layout);
+  if (!found) {
+    found = resolveTableLayout(moduleId, layout);
+    resolved.set(layout, found);
+  }
+  return found;
 }
 
-// The cell's own override, else its column's, else the column default, `middle` and
-// the density.
-export function effectiveAlignment(
-  layout: TableLayout, rowId: string, column: string, defaultH: Alignment,
-): CellAlignment {
-  const cell = layout.cellules[cellKey(rowId, column)];
-  const col = layout.colonnes[column];
-  return {
-    h: cell?.h ?? col?.h ?? defaultH,
-    v: cell?.v ?? col?.v ?? 'middle',
-    pad: cell?.pad ?? col?.pad ?? layout.densiteGlobale,
-  };
+// The alignment of one cell of a resolved layout: its own when it is overridden, else
+// its column's (left, middle, normal for a column the module does not list).
+export function effectiveAlignment(layout: ResolvedLayout, rowId: string, column: string): CellAlignment {
+  return layout.cellules[cellKey(rowId, column)] ?? layout.colonnes[column] ??
+    { h: 'left', v: 'middle', pad: 'normal' };
 }
 
 // The target of the alignment toolbar: a header (row `__header__`) or one cell.

@@ -1,0 +1,99 @@
+// The module screen's documents: the list and record orientations of this visit, the
+// preview of a list statement or a record sheet, print, PDF export of a record or of the
+// ticked records, and the blank entry sheet, each reporting in the info bar.
+import { useRef, useState } from 'preact/hooks';
+import type { TableLayout } from '../../core/fields';
+import {
+  exportFileName, exportPdf, listStatement, orientationOf, printWithMessage, recordSheet, saveBlankSheet, sharePdf,
+} from '../../documents/document_actions';
+import type { DocumentContext, DocumentDefinition } from '../../documents/document_actions';
+import { DocumentPreview } from '../../documents/DocumentPreview';
+import { chooseOrientation, readOrientations } from '../../documents/orientation';
+import type { Orientation } from '../../documents/orientation';
+import { preferenceStore } from '../../platform/key_value_store';
+import type { ModuleDefinition } from '../../types/catalogue';
+import type { StoredRecord } from '../../types/store';
+import type { Structure } from '../organisation/organisation_identity';
+
+interface Options {
+  module: ModuleDefinition;
+  identity: Structure;
+  layout: TableLayout;
+  info: string;
+  setInfo: (message: string) => void;
+}
+
+interface PreviewRequest {
+  kind: 'fiche' | 'liste';
+  title: string;
+  records: StoredRecord[];
+}
+
+export function useModuleDocuments({ module, identity, layout, info, setInfo }: Options) {
+  const [orientations, setOrientations] = useState(() => readOrientations(preferenceStore));
+  // Set once the list orientation is changed during this visit (the blank sheet follows it).
+  const listChanged = useRef(false);
+  const [preview, setPreview] = useState<PreviewRequest | null>(null);
+  const busy = useRef(false);
+
+  const context = (): DocumentContext => ({ structure: identity, now: new Date() });
+  const choose = (kind: 'fiche' | 'liste', orientation: Orientation) => {
+    if (kind === 'liste') listChanged.current = true;
+    setOrientations(chooseOrientation(preferenceStore, kind, orientation));
+  };
+  const definitionOf = (request: PreviewRequest): DocumentDefinition => {
+    if (request.kind === 'fiche') {
+      return recordSheet(module, request.records[0] ?? {}, orientations.fiche, context());
+    }
+    return listStatement(module, request.records, request.title, orientations.liste, layout, context());
+  };
+  // Runs one document action at a time and shows its message.
+  const report = async (action: () => Promise<string>) => {
+    if (busy.current) return;
+    busy.current = true;
+    try {
+      setInfo(await action());
+    } finally {
+      busy.current = false;
+    }
+  };
+  const exportDefinition = (definition: DocumentDefinition, openAfter: boolean) => report(() =>
+    exportPdf(definition, exportFileName(module.id, orientationOf(definition), new Date()), openAfter));
+
+  const previewElement = preview && (() => {
+    const definition = definitionOf(preview);
+    return (
+      <DocumentPreview definition={definition} recordSheet={preview.kind === 'fiche'} status={info}
+        onOrientation={(orientation) => choose(preview.kind, orientation)} onClose={() => setPreview(null)}
+        actions={{
+          print: () => report(() => printWithMessage(definition)),
+          save: () => exportDefinition(definition, false),
+          share: preview.kind === 'liste' ? () => report(() => sharePdf(definition, module.id)) : null,
+          external: () => exportDefinition(definition, true),
+        }} />
+    );
+  })();
+
+  return {
+    listOrientation: orientations.liste,
+    recordOrientation: orientations.fiche,
+    chooseListOrientation: (orientation: Orientation) => choose('liste', orientation),
+    chooseRecordOrientation: (orientation: Orientation) => choose('fiche', orientation),
+    previewOpen: preview !== null,
+    closePreview: () => setPreview(null),
+    previewList: (records: StoredRecord[]) => setPreview({ kind: 'liste', title: `État — ${module.nom}`, records }),
+    previewRecord: (record: StoredRecord) => setPreview({ kind: 'fiche', title: module.objetCentral, records: [record] }),
+    printRecord: (record: StoredRecord) =>
+      report(() => printWithMessage(recordSheet(module, record, orientations.fiche, context()))),
+    exportRecord: (record: StoredRecord) =>
+      exportDefinition(recordSheet(module, record, orientations.fiche, context()), false),
+    exportSelection: (records: StoredRecord[]) =>
+      exportDefinition(listStatement(module, records, `${module.nom} — Sélection`, orientations.liste, layout,
+        context()), false),
+    blankSheet: () => {
+      const orientation = listChanged.current ? orientations.liste : readOrientations(preferenceStore).vierge;
+      return report(() => saveBlankSheet(module, orientation, context()));
+    },
+    preview: previewElement,
+  };
+}
