@@ -1,7 +1,8 @@
 // In-page scenario of the desktop window, injected by its test hook: a fresh
 // installation through the setup assistant, the samples, the sites register, the first
-// record's "Exporter PDF" and the message it shows. A function expression:
-// (params) => Promise<report>; the report holds `message`, or `erreur` and the step.
+// record's "Exporter PDF" and the message it shows; and whether the page's PDF worker
+// answers in the window. A function expression: (params) => Promise<report>; the report
+// holds `message` and `worker`, or `erreur` and the step.
 async () => {
   const report = { etape: 'début' };
   const until = async (find, what) => {
@@ -42,6 +43,13 @@ async () => {
       const text = clean(document.querySelector('.barre-info p')?.textContent);
       return text.startsWith('Fichier enregistré') || text.startsWith('Échec') || text.startsWith('Erreur') ? text : null;
     }, 'export PDF');
+    report.etape = 'worker PDF';
+    report.worker = await new Promise((resolve) => {
+      const worker = new Worker(new URL('pdf_worker.js', location.href));
+      worker.onmessage = (event) => resolve(String(event.data.valeur ?? event.data.erreur).slice(0, 8));
+      worker.onerror = (event) => resolve(`erreur : ${event.message}`);
+      worker.postMessage({ id: 1, definition: { titre: 'Essai' } });
+    });
   } catch (error) {
     report.erreur = String(error);
   }

@@ -67,6 +67,7 @@ test('in the window, a record sheet exported as PDF lands in the Documents folde
     assert.equal(report['erreur'], undefined, `stopped at: ${String(report['etape'])}`);
     const match = /^Fichier enregistré dans : (.*) \(Portrait \(A4 vertical\)\)$/.exec(String(report['message']));
     assert.ok(match, String(report['message']));
+    assert.equal(report['worker'], 'JVBERi0x', 'the PDF worker draws in the window (Base64 of "%PDF-1")');
     const path = match[1] as string;
     assert.equal(dirname(path), join(work.path, 'run1', 'profil', 'Documents', 'KOLVAR Bativa'));
     assert.match(basename(path), /^module1-portrait-\d{13}\.pdf$/);
