@@ -328,12 +328,15 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     assert.equal(await page.getByRole('button', { name: /^Supprimer/ }).count(), 0);
     if (viewport === PHONE) {
       await page.getByRole('button', { name: /^Actions pour / }).first().click();
-      assert.deepEqual(await texts(page, '.element-feuille'), ['Ouvrir la fiche détaillée']);
+      assert.deepEqual(await texts(page, '.element-feuille'),
+        ['Ouvrir la fiche détaillée', 'Consulter / PDF A4 interne', 'Imprimer A4']);
       await capture(page, `registres-${name}-lecteur-actions`);
       await page.locator('.barre-feuille').getByRole('button', { name: 'Fermer' }).click();
     }
     await openRecord(page, 0);
-    assert.equal(await page.locator('.actions-fiche').count(), 0);
+    // A reader keeps the document tools only.
+    assert.deepEqual(await texts(page, '.actions-fiche > button'),
+      ['Aperçu', 'Imprimer', viewport === PHONE ? 'PDF interne' : 'Exporter PDF']);
     await capture(page, `registres-${name}-lecteur-fiche`);
     if (viewport === DESKTOP) {
       await page.goBack();
@@ -349,7 +352,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     await page.locator('.tableau-liste tbody tr').first().locator('input[type=checkbox]').check();
     assert.equal(await page.getByRole('button', { name: /^Supprimer/ }).count(), 0);
     await openRecord(page, 0);
-    assert.deepEqual(await texts(page, '.actions-fiche button'), ['Modifier']);
+    assert.deepEqual(await texts(page, '.actions-fiche > button'),
+      ['Modifier', 'Aperçu', 'Imprimer', viewport === PHONE ? 'PDF interne' : 'Exporter PDF']);
     assert.deepEqual(errors, []);
   });
 }
@@ -363,7 +367,7 @@ test('the phone list: short titles, the action sheet, and the wide table in alig
   await page.getByRole('button', { name: 'Actions pour Coffrage, ferraillage et coulage dalle' }).click();
   assert.equal(await text(page, '.nom-feuille'), 'Coffrage, ferraillage et coulage dalle');
   assert.deepEqual(await texts(page, '.element-feuille'),
-    ['Ouvrir la fiche détaillée', "Modifier l'enregistrement", 'Supprimer']);
+    ['Ouvrir la fiche détaillée', "Modifier l'enregistrement", 'Consulter / PDF A4 interne', 'Imprimer A4', 'Supprimer']);
   await capture(page, 'registres-telephone-feuille-actions');
   await button(page, 'Supprimer').click();
   await waitForText(page, '.dialogue-texte',
