@@ -157,12 +157,13 @@ async function sideBySide(records: Record<string, unknown>[]): Promise<void> {
     const path = (request.url ?? '/').split('?')[0] ?? '/';
     const name = path === '/' ? 'index.html' : path.slice(1);
     if (!/^[\w.-]+$/.test(name)) return void response.writeHead(404).end();
+    let body: Buffer;
     try {
-      response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' })
-        .end(readFileSync(join(pageDir, name)));
+      body = readFileSync(join(pageDir, name));
     } catch {
-      response.writeHead(404).end();
+      return void response.writeHead(404).end();
     }
+    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' }).end(body);
   });
   await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
   const browser = await launchBrowser();

@@ -123,7 +123,7 @@ export function DocumentPreview({ definition, recordSheet, status, actions, onOr
   // inside wherever the focus is (an action's button may have lost it meanwhile).
   const close = useRef(onClose);
   close.current = onClose;
-  useEffect(() => {
+  useLayoutEffect(() => {
     const opener = document.activeElement as HTMLElement | null;
     dialog.current?.querySelector<HTMLElement>(FOCUSABLE)?.focus();
     const onKeyDown = (event: KeyboardEvent) => {

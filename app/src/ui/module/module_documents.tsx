@@ -1,7 +1,7 @@
 // The module screen's documents: the list and record orientations of this visit, the
 // preview of a list statement or a record sheet, print, PDF export of a record or of the
 // ticked records, and the blank entry sheet, each reporting in the info bar.
-import { useRef, useState } from 'preact/hooks';
+import { useMemo, useRef, useState } from 'preact/hooks';
 import type { TableLayout } from '../../core/fields';
 import {
   exportFileName, exportPdf, listStatement, orientationOf, printWithMessage, recordSheet, saveBlankSheet, sharePdf,
@@ -60,19 +60,19 @@ export function useModuleDocuments({ module, identity, layout, info, setInfo }: 
   const exportDefinition = (definition: DocumentDefinition, openAfter: boolean) => report(() =>
     exportPdf(definition, exportFileName(module.id, orientationOf(definition), new Date()), openAfter));
 
-  const previewElement = preview && (() => {
-    const definition = definitionOf(preview);
-    return (
-      <DocumentPreview definition={definition} recordSheet={preview.kind === 'fiche'} status={info}
-        onOrientation={(orientation) => choose(preview.kind, orientation)} onClose={() => setPreview(null)}
-        actions={{
-          print: () => report(() => printWithMessage(definition)),
-          save: () => exportDefinition(definition, false),
-          share: preview.kind === 'liste' ? () => report(() => sharePdf(definition, module.id)) : null,
-          external: () => exportDefinition(definition, true),
-        }} />
-    );
-  })();
+  // The preview's definition, built again only when what it shows changes.
+  const previewDefinition = useMemo(() => preview && definitionOf(preview),
+    [preview, orientations.fiche, orientations.liste, layout, identity, module]);
+  const previewElement = preview && previewDefinition ? (
+    <DocumentPreview definition={previewDefinition} recordSheet={preview.kind === 'fiche'} status={info}
+      onOrientation={(orientation) => choose(preview.kind, orientation)} onClose={() => setPreview(null)}
+      actions={{
+        print: () => report(() => printWithMessage(previewDefinition)),
+        save: () => exportDefinition(previewDefinition, false),
+        share: preview.kind === 'liste' ? () => report(() => sharePdf(previewDefinition, module.id)) : null,
+        external: () => exportDefinition(previewDefinition, true),
+      }} />
+  ) : null;
 
   return {
     listOrientation: orientations.liste,
