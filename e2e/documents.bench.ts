@@ -1,19 +1,16 @@
 // The documents of a register of 500 materials, in landscape, side by side in one run:
 // - in the application (headless Chromium against bativa-web): from the click on
 //   "Aperçu" to the first preview page drawn, and "Enregistrer PDF" in the preview with
-//   the longest pause of the screen meanwhile;
+//   the longest task of the page's thread meanwhile;
 // - the same list statement (built by the core from the same records) drawn by the PDF
 //   worker of the page (first and warm calls), on the page's thread, natively (Google
 //   Benchmark) and by pdfmake (a benchmark peer only) with the same Roboto files; the
 //   sizes, and a one-record sheet. Prints figures; asserts nothing about time.
-import { build } from 'esbuild';
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import type { AddressInfo } from 'node:net';
-import { extname, join } from 'node:path';
+import { mkdirSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { nativeTimes, pdfmakeTime } from '../app/bench/pdf_peers.mjs';
-import { launchBrowser, root, startWebHost, temporaryFolder } from './harness';
+import { launchBrowser, serveBenchPage, startWebHost, temporaryFolder } from './harness';
 
 declare const BATIVA_BUILD: string;
 
@@ -61,25 +58,32 @@ function timePreview(): Promise<number> {
   });
 }
 
-// In the page: "Enregistrer PDF" in the preview until its message, and the longest gap
-// between two frames meanwhile.
-function timeSave(): Promise<{ ms: number; gap: number; status: string }> {
+// In the page: "Enregistrer PDF" in the preview until its message, and the longest task
+// that held the page's thread meanwhile (the browser reports tasks of 50 ms and more).
+function timeSave(): Promise<{ ms: number; longest: number }> {
   return new Promise((resolve) => {
     const save = Array.from(document.querySelectorAll<HTMLButtonElement>('.apercu-document button'))
       .find((b) => b.textContent === 'Enregistrer PDF');
+    let longest = 0;
+    const note = (entries: PerformanceEntryList) => {
+      for (const entry of entries) longest = Math.max(longest, entry.duration);
+    };
+    const observer = new PerformanceObserver((list) => note(list.getEntries()));
+    observer.observe({ type: 'longtask' });
+    const status = () => document.querySelector('.statut-apercu')?.textContent ?? '';
+    const before = status();
     const start = performance.now();
-    let last = start;
-    let gap = 0;
-    const frame = () => {
-      const now = performance.now();
-      gap = Math.max(gap, now - last);
-      last = now;
-      const status = document.querySelector('.statut-apercu')?.textContent ?? '';
-      if (status.startsWith('Fichier enregistré')) resolve({ ms: now - start, gap, status });
-      else requestAnimationFrame(frame);
+    const check = () => {
+      if (!status().startsWith('Fichier enregistré') || status() === before) return void setTimeout(check, 5);
+      const ms = performance.now() - start;
+      setTimeout(() => {
+        note(observer.takeRecords());
+        observer.disconnect();
+        resolve({ ms, longest });
+      }, 50);
     };
     save?.click();
-    requestAnimationFrame(frame);
+    check();
   });
 }
 
@@ -112,13 +116,13 @@ async function inApplication(records: Record<string, unknown>[]): Promise<void> 
       await page.locator('.apercu-document').waitFor({ state: 'detached' });
     }
     await page.evaluate(timePreview);
-    const saves: { ms: number; gap: number }[] = [];
+    const saves: { ms: number; longest: number }[] = [];
     for (let i = 0; i < 3; i++) saves.push(await page.evaluate(timeSave));
     console.log(`Application, ${RECORDS} fiches en paysage :`);
     console.log(`  clic « Aperçu » → première page dessinée : médiane ${fmt(median(previews))} ms, ` +
       `pire ${fmt(Math.max(...previews))} ms (${PREVIEWS} ouvertures)`);
     console.log(`  « Enregistrer PDF » (worker + enregistrement par l'hôte) : ${saves.map((s) => fmt(s.ms)).join(' / ')} ms ; ` +
-      `plus longue pause de l'écran : ${fmt(Math.max(...saves.map((s) => s.gap)))} ms`);
+      `plus longue tâche du fil de la page : ${fmt(Math.max(...saves.map((s) => s.longest)))} ms`);
   } finally {
     await browser.close();
     await host.stop();
@@ -131,53 +135,31 @@ interface PageFigures {
   sheet: Record<string, unknown>;
   built: number;
   firstMs: number;
+  firstLongest: number;
   warmMs: number;
-  workerGap: number;
+  workerLongest: number;
   pageMs: number;
-  pageGap: number;
+  pageLongest: number;
   bytes: number;
   sheetBytes: number;
 }
 
 async function sideBySide(records: Record<string, unknown>[]): Promise<void> {
-  const pageDir = join(BATIVA_BUILD, 'e2e-bench', 'documents-page');
   const definitions = join(BATIVA_BUILD, 'e2e-bench', 'documents-definitions');
-  mkdirSync(pageDir, { recursive: true });
   mkdirSync(definitions, { recursive: true });
-  await build({
-    entryPoints: [join(root, 'e2e', 'pages', 'documents_bench_page.ts')],
-    outfile: join(pageDir, 'bench.js'),
-    bundle: true, format: 'esm', target: 'es2020', logLevel: 'warning',
-    alias: { 'bativa-core-wasm': join(BATIVA_BUILD, 'wasm', 'core', 'wasm', 'bativa_core.mjs') },
-  });
-  for (const file of ['bativa_core.wasm', 'pdf_worker.js']) copyFileSync(join(BATIVA_BUILD, 'app', file), join(pageDir, file));
-  writeFileSync(join(pageDir, 'index.html'), '<!doctype html><meta charset="utf-8"><script type="module" src="./bench.js"></script>');
-  const types: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-  const server = createServer((request, response) => {
-    const path = (request.url ?? '/').split('?')[0] ?? '/';
-    const name = path === '/' ? 'index.html' : path.slice(1);
-    if (!/^[\w.-]+$/.test(name)) return void response.writeHead(404).end();
-    let body: Buffer;
-    try {
-      body = readFileSync(join(pageDir, name));
-    } catch {
-      return void response.writeHead(404).end();
-    }
-    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' }).end(body);
-  });
-  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  const served = await serveBenchPage('documents-page', 'documents_bench_page.ts', ['pdf_worker.js']);
   const browser = await launchBrowser();
   let figures: PageFigures;
   try {
     const page = await browser.context.newPage();
-    await page.goto(`http://127.0.0.1:${(server.address() as AddressInfo).port}/`);
+    await page.goto(`${served.origin}/`);
     await page.waitForFunction(() => 'runDocumentsBench' in window);
     figures = await page.evaluate(([rows, warm]) => (window as unknown as {
       runDocumentsBench: (r: unknown[], w: number) => Promise<PageFigures>;
     }).runDocumentsBench(rows as unknown[], warm as number), [records, 10] as const);
   } finally {
     await browser.close();
-    server.close();
+    served.close();
   }
   writeFileSync(join(definitions, 'etat_500_paysage.json'), JSON.stringify(figures.statement));
   writeFileSync(join(definitions, 'fiche_materiau.json'), JSON.stringify(figures.sheet));
@@ -188,9 +170,10 @@ async function sideBySide(records: Record<string, unknown>[]): Promise<void> {
   console.log(`État de ${RECORDS} fiches en paysage (${(figures.statement['entetes'] as unknown[]).length} colonnes), ` +
     `mêmes lignes et mêmes polices :`);
   console.log(`  définition construite par le noyau : ${fmt(figures.built)} ms`);
-  console.log(`  worker PDF de la page (wasm), 1er appel : ${fmt(figures.firstMs)} ms ; appels suivants : ` +
-    `${fmt(figures.warmMs)} ms (médiane de 10) ; plus longue pause de l'écran : ${fmt(figures.workerGap)} ms`);
-  console.log(`  même dessin sur le fil de la page : ${fmt(figures.pageMs)} ms, écran figé ${fmt(figures.pageGap)} ms`);
+  console.log(`  worker PDF de la page (wasm), 1er appel : ${fmt(figures.firstMs)} ms (fil de la page tenu au plus ` +
+    `${fmt(figures.firstLongest)} ms) ; appels suivants : ${fmt(figures.warmMs)} ms (médiane de 10 ; fil de la page ` +
+    `tenu au plus ${fmt(figures.workerLongest)} ms, médiane)`);
+  console.log(`  même dessin sur le fil de la page : ${fmt(figures.pageMs)} ms, fil de la page tenu ${fmt(figures.pageLongest)} ms`);
   console.log(`  natif : ${nativeStatement ? fmt(nativeStatement.ms) : '—'} ms ; pdfmake : ${fmt(peer.ms)} ms`);
   console.log(`  pdfmake / worker wasm : ${(peer.ms / figures.warmMs).toFixed(1)}× (objectif ≥ 3)`);
   console.log(`  octets : wasm ${figures.bytes}, natif ${nativeStatement?.bytes ?? '—'}, pdfmake ${peer.bytes} ` +

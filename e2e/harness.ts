@@ -1,10 +1,13 @@
 // What every end-to-end test needs: the host executables, a fresh Chromium (Debian's,
 // headless, new empty profile each run), temporary folders, and bativa-web started
 // with its own environment.
+import { build } from 'esbuild';
 import { spawn, type ChildProcess } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { copyFileSync, mkdirSync, mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { createServer } from 'node:http';
+import type { AddressInfo } from 'node:net';
 import { tmpdir } from 'node:os';
-import { join } from 'node:path';
+import { extname, join } from 'node:path';
 import { createInterface } from 'node:readline';
 import { chromium, type BrowserContext } from 'playwright-core';
 
@@ -106,4 +109,40 @@ export async function launchBrowser(
       profile.remove();
     },
   };
+}
+
+// A benchmark's page served on 127.0.0.1: `entry` (a file of e2e/pages/) bundled with the
+// application's code as bench.js, beside the core and the built page's `files` (its
+// workers), in the build folder's e2e-bench/{name}.
+export async function serveBenchPage(name: string, entry: string, files: string[]): Promise<{
+  origin: string;
+  close: () => void;
+}> {
+  const folder = join(BATIVA_BUILD, 'e2e-bench', name);
+  mkdirSync(folder, { recursive: true });
+  await build({
+    entryPoints: [join(root, 'e2e', 'pages', entry)],
+    outfile: join(folder, 'bench.js'),
+    bundle: true, format: 'esm', target: 'es2020', logLevel: 'warning',
+    alias: { 'bativa-core-wasm': join(BATIVA_BUILD, 'wasm', 'core', 'wasm', 'bativa_core.mjs') },
+  });
+  for (const file of ['bativa_core.wasm', ...files]) copyFileSync(join(BATIVA_BUILD, 'app', file), join(folder, file));
+  writeFileSync(join(folder, 'index.html'),
+    '<!doctype html><meta charset="utf-8"><script type="module" src="./bench.js"></script>');
+  const types: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
+  const server = createServer((request, response) => {
+    const path = (request.url ?? '/').split('?')[0] ?? '/';
+    const file = path === '/' ? 'index.html' : path.slice(1);
+    let body: Buffer;
+    try {
+      if (!/^[\w.-]+$/.test(file)) throw new Error('nom refusé');
+      body = readFileSync(join(folder, file));
+    } catch {
+      response.writeHead(404).end();
+      return;
+    }
+    response.writeHead(200, { 'Content-Type': types[extname(file)] ?? 'application/octet-stream' }).end(body);
+  });
+  await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
+  return { origin: `http://127.0.0.1:${(server.address() as AddressInfo).port}`, close: () => server.close() };
 }

@@ -5,42 +5,16 @@
 //   core in wasm inside the application's Worker (first call);
 // - Save record with its journal entry into a table of 10,000 records, next to a raw
 //   IndexedDB put of the same record (median and p95 of 200).
-import { build } from 'esbuild';
 import { spawnSync } from 'node:child_process';
-import { copyFileSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
-import { createServer } from 'node:http';
-import type { AddressInfo } from 'node:net';
-import { extname, join } from 'node:path';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { pbkdf2 } from '@noble/hashes/pbkdf2.js';
 import { sha256 } from '@noble/hashes/sha2.js';
-import { launchBrowser, root } from './harness';
+import { launchBrowser, serveBenchPage } from './harness';
 
 const build_ = BATIVA_BUILD;
-const pageDir = join(build_, 'e2e-bench', 'store-page');
-mkdirSync(pageDir, { recursive: true });
-await build({
-  entryPoints: [join(root, 'e2e', 'pages', 'store_bench_page.ts')],
-  outfile: join(pageDir, 'bench.js'),
-  bundle: true, format: 'esm', target: 'es2020', logLevel: 'warning',
-  alias: { 'bativa-core-wasm': join(build_, 'wasm', 'core', 'wasm', 'bativa_core.mjs') },
-});
-copyFileSync(join(build_, 'app', 'bativa_core.wasm'), join(pageDir, 'bativa_core.wasm'));
-copyFileSync(join(build_, 'app', 'hash_worker.js'), join(pageDir, 'hash_worker.js'));
-writeFileSync(join(pageDir, 'index.html'), '<!doctype html><meta charset="utf-8"><script type="module" src="./bench.js"></script>');
-
-const types: Record<string, string> = { '.html': 'text/html', '.js': 'text/javascript', '.wasm': 'application/wasm' };
-const server = createServer((request, response) => {
-  const name = (request.url ?? '/').split('?')[0] === '/' ? 'index.html' : (request.url ?? '').slice(1).split('?')[0] ?? '';
-  if (!/^[\w.-]+$/.test(name)) { response.writeHead(404).end(); return; }
-  try {
-    const body = readFileSync(join(pageDir, name));
-    response.writeHead(200, { 'Content-Type': types[extname(name)] ?? 'application/octet-stream' }).end(body);
-  } catch {
-    response.writeHead(404).end();
-  }
-});
-await new Promise<void>((resolve) => server.listen(0, '127.0.0.1', resolve));
-const origin = `http://127.0.0.1:${(server.address() as AddressInfo).port}`;
+const served = await serveBenchPage('store-page', 'store_bench_page.ts', ['hash_worker.js']);
+const origin = served.origin;
 
 const ms = (x: number) => `${x.toFixed(0)} ms`;
 const results: Record<string, number> = {};
@@ -93,5 +67,5 @@ try {
   console.log(`  rapport des médianes : ${(inPage.save.median / inPage.rawPut.median).toFixed(2)} (objectif ≤ 2)`);
 } finally {
   await browser.close();
-  server.close();
+  served.close();
 }

@@ -40,16 +40,6 @@ std::string without_parentheses(std::string_view label) {
     return trim_js(collapsed);
 }
 
-// The first `count` characters of a UTF-8 text.
-std::string first_characters(std::string_view text, std::size_t count) {
-    std::size_t taken = 0;
-    for (const Utf8Char& ch : Utf8Chars(text)) {
-        if (taken == count) return std::string(text.substr(0, ch.offset));
-        ++taken;
-    }
-    return std::string(text);
-}
-
 }  // namespace
 
 // A money column of the phone list: a "montant" field, or a computed field whose key
@@ -92,7 +82,7 @@ std::string phone_title(std::string_view libelle) {
     const std::string first_word = label.substr(0, label.find(' '));
     const std::size_t length = code_point_count(first_word);
     if (length >= 4 && length <= 13) return first_word;
-    return first_characters(label, 12);
+    return first_code_points(label, 12);
 }
 
 // The three data columns of the phone list: the first list column, further columns

@@ -28,16 +28,6 @@ std::string currency_of(const DocumentContext& context) {
     return currency_word(value_text(member(context.structure, "devise")));
 }
 
-// The first `count` characters (code points) of a text.
-std::string first_characters(std::string_view text, std::size_t count) {
-    std::size_t taken = 0;
-    for (const Utf8Char& ch : Utf8Chars(text)) {
-        if (taken == count) return std::string(text.substr(0, ch.offset));
-        ++taken;
-    }
-    return std::string(text);
-}
-
 // The members every document shares.
 Json document_base(std::string_view title, pdf::PageOrientation orientation, const DocumentContext& context) {
     return Json{{"titre", title},
@@ -59,7 +49,7 @@ std::string record_reference(const ModuleDefinition& module, const Json& record)
         std::string value = trim_js(value_text(member(record, module.colonnes.front())));
         if (!value.empty()) return value;
     }
-    return first_characters(value_text(member(record, "id")), 8);
+    return first_code_points(value_text(member(record, "id")), 8);
 }
 
 Json record_sheet(const ModuleDefinition& module, const Json& record, std::string_view title,

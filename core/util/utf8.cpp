@@ -209,4 +209,13 @@ std::size_t code_point_count(std::string_view text) {
     return count;
 }
 
+std::string first_code_points(std::string_view text, std::size_t count) {
+    std::size_t taken = 0;
+    for (const Utf8Char& ch : Utf8Chars(text)) {
+        if (taken == count) return std::string(text.substr(0, ch.offset));
+        ++taken;
+    }
+    return std::string(text);
+}
+
 }  // namespace bativa::core

@@ -81,4 +81,7 @@ std::size_t utf16_length(std::u32string_view code_points);
 // Number of code points, each invalid sequence counting as one.
 std::size_t code_point_count(std::string_view text);
 
+// The text's first `count` code points (all of it when it has fewer).
+std::string first_code_points(std::string_view text, std::size_t count);
+
 }  // namespace bativa::core

@@ -1,7 +1,7 @@
 // The page of the documents benchmark: the application's own document actions in
 // Chromium — the list statement built by the core, its PDF drawn in the PDF worker (first
-// call and warm calls) and on the page's thread, with the longest pause of the page's
-// frames while it draws — and a one-record sheet.
+// call and warm calls) and on the page's thread, with the longest task that held the
+// page's thread meanwhile — and a one-record sheet.
 import { moduleById } from '../../app/src/core/catalogue';
 import { loadCore } from '../../app/src/core/core';
 import { documentPdfBase64 } from '../../app/src/core/documents';
@@ -11,24 +11,22 @@ import { overDefaults } from '../../app/src/ui/organisation/organisation_identit
 
 const median = (values: number[]) => [...values].sort((a, b) => a - b)[Math.floor(values.length / 2)] ?? NaN;
 
-// Runs `work` while counting the longest gap between two frames of the page.
-async function withFrameGap<T>(work: () => Promise<T>): Promise<{ value: T; ms: number; gap: number }> {
-  let last = performance.now();
-  let gap = 0;
-  let running = true;
-  const frame = () => {
-    const now = performance.now();
-    gap = Math.max(gap, now - last);
-    last = now;
-    if (running) requestAnimationFrame(frame);
+// Runs `work` while watching the page's thread: the longest task that held it (the
+// browser reports tasks of 50 ms and more; 0 when none was that long).
+async function watched<T>(work: () => Promise<T>): Promise<{ value: T; ms: number; longest: number }> {
+  let longest = 0;
+  const note = (entries: PerformanceEntryList) => {
+    for (const entry of entries) longest = Math.max(longest, entry.duration);
   };
-  requestAnimationFrame(frame);
+  const observer = new PerformanceObserver((list) => note(list.getEntries()));
+  observer.observe({ type: 'longtask' });
   const start = performance.now();
   const value = await work();
   const ms = performance.now() - start;
-  await new Promise((resolve) => requestAnimationFrame(resolve));
-  running = false;
-  return { value, ms, gap: Math.max(gap, performance.now() - last) };
+  await new Promise((resolve) => setTimeout(resolve, 50));
+  note(observer.takeRecords());
+  observer.disconnect();
+  return { value, ms, longest };
 }
 
 async function run(records: Record<string, unknown>[], warm: number) {
@@ -43,19 +41,20 @@ async function run(records: Record<string, unknown>[], warm: number) {
   const statement = listStatement(materials, records, `État — ${materials.nom}`, 'landscape', defaultTableLayout(),
     context);
   const built = performance.now() - buildStart;
-  const first = await withFrameGap(() => drawPdf(statement));
+  const first = await watched(() => drawPdf(statement));
   const times: number[] = [];
-  let gap = 0;
+  const longest: number[] = [];
   for (let i = 0; i < warm; i++) {
-    const drawn = await withFrameGap(() => drawPdf(statement));
+    const drawn = await watched(() => drawPdf(statement));
     times.push(drawn.ms);
-    gap = Math.max(gap, drawn.gap);
+    longest.push(drawn.longest);
   }
-  const onPage = await withFrameGap(async () => documentPdfBase64(statement));
+  const onPage = await watched(async () => documentPdfBase64(statement));
   const sheet = recordSheet(materials, records[0] ?? {}, 'portrait', context);
   return {
-    statement, sheet, built, firstMs: first.ms, warmMs: median(times), workerGap: gap, pageMs: onPage.ms,
-    pageGap: onPage.gap, bytes: atob(first.value).length, sheetBytes: atob(await drawPdf(sheet)).length,
+    statement, sheet, built, firstMs: first.ms, firstLongest: first.longest, warmMs: median(times),
+    workerLongest: median(longest), pageMs: onPage.ms,
+    pageLongest: onPage.longest, bytes: atob(first.value).length, sheetBytes: atob(await drawPdf(sheet)).length,
   };
 }
 
