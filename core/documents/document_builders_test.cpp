@@ -2,13 +2,18 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <map>
+#include <regex>
 #include <string>
 #include <vector>
 
 #include "catalogue/catalogue.hpp"
 #include "documents/document_definition.hpp"
 #include "documents/document_layout.hpp"
+#include "documents/document_pdf.hpp"
 #include "documents/orientation_preference.hpp"
+#include "pdf/pdf_test_tools.hpp"
 
 namespace bativa::core {
 namespace {
@@ -165,6 +170,84 @@ TEST(DocumentFontSize, FollowsTheColumnsOfEachDocument) {
     EXPECT_DOUBLE_EQ(font_size(list_statement(sites, records, {"É", PageOrientation::Portrait, {}, {}}, kContext)), 8.2);
     EXPECT_DOUBLE_EQ(font_size(list_statement(sites, records, {"É", PageOrientation::Landscape, {}, {}}, kContext)), 8);
     EXPECT_DOUBLE_EQ(font_size(record_sheet(sites, records[0], "F", PageOrientation::Portrait, kContext)), 9);
+}
+
+// One word of a PDF page as pdftotext -bbox places it (points from the top).
+struct PlacedWord {
+    int page;
+    double top;
+    double bottom;
+    std::string text;
+};
+
+std::vector<PlacedWord> placed_words(const std::string& path) {
+    const std::string html = pdf::test_tools::run("pdftotext -bbox -enc UTF-8 '" + path + "' -").output;
+    const std::regex word_tag(R"re(<word xMin="[^"]*" yMin="([^"]*)" xMax="[^"]*" yMax="([^"]*)">([^<]*)</word>)re");
+    std::vector<PlacedWord> words;
+    int page = 0;
+    std::size_t at = 0;
+    while (at < html.size()) {
+        const std::size_t next_page = html.find("<page ", at);
+        const std::size_t next_word = html.find("<word ", at);
+        if (next_word == std::string::npos) break;
+        if (next_page != std::string::npos && next_page < next_word) {
+            ++page;
+            at = next_page + 6;
+            continue;
+        }
+        const std::size_t end = html.find("</word>", next_word) + 7;
+        std::smatch match;
+        const std::string tag = html.substr(next_word, end - next_word);
+        if (std::regex_match(tag, match, word_tag))
+            words.push_back({page, std::stod(match[1]), std::stod(match[2]), match[3]});
+        at = end;
+    }
+    return words;
+}
+
+TEST(ListStatementPdf, RowsStayWholeAndFootersStayBelowTheTable) {
+    BATIVA_REQUIRE_TOOL("pdftotext");
+    for (const int count : {17, 500}) {
+        for (const PageOrientation orientation : {PageOrientation::Portrait, PageOrientation::Landscape}) {
+            SCOPED_TRACE(std::to_string(count) + (orientation == PageOrientation::Landscape ? " paysage" : " portrait"));
+            Json records = Json::array();
+            for (int i = 1; i <= count; ++i) {
+                const std::string n = std::to_string(i);
+                Json record = site(("id-" + n).c_str(), ("CHA-" + n).c_str(), 1000 * i, 10 * i);
+                record["client_nom"] = "Client-" + n;
+                records.push_back(std::move(record));
+            }
+            const Json statement = list_statement(module_by_id("module1"), records,
+                                                  {"État — Chantiers", orientation, {}, Json::object()}, kContext);
+            const auto file = pdf::test_tools::save_pdf(render_document_pdf(statement));
+            const std::vector<PlacedWord> words = placed_words(file->path);
+            ASSERT_FALSE(words.empty());
+            const int pages = words.back().page;
+            // Each record once, its code and its client on the same page.
+            std::map<std::string, std::vector<int>> seen;
+            for (const PlacedWord& word : words) seen[word.text].push_back(word.page);
+            for (int i = 1; i <= count; ++i) {
+                const auto& code = seen["CHA-" + std::to_string(i)];
+                const auto& client = seen["Client-" + std::to_string(i)];
+                ASSERT_EQ(code.size(), 1u) << i;
+                ASSERT_EQ(client.size(), 1u) << i;
+                EXPECT_EQ(code[0], client[0]) << "row " << i << " is split";
+            }
+            EXPECT_EQ(seen["TOTAL"], seen["CHA-" + std::to_string(count)]) << "totals once, after the last row";
+            EXPECT_EQ(seen["Fait"], std::vector<int>{pages}) << "the signature block closes the document";
+            // Every page's footer ("… Page k sur N") lies below everything else on it.
+            for (int page = 1; page <= pages; ++page) {
+                double footer_top = 1e9;
+                for (const PlacedWord& word : words)
+                    if (word.page == page && word.text == "sur") footer_top = std::min(footer_top, word.top);
+                ASSERT_LT(footer_top, 1e9) << "page " << page << " has no footer";
+                for (const PlacedWord& word : words) {
+                    if (word.page != page || word.top >= footer_top - 0.5) continue;
+                    EXPECT_LE(word.bottom, footer_top) << "page " << page << ": " << word.text;
+                }
+            }
+        }
+    }
 }
 
 // ---------------------------------------------------------------------------- blank entry sheet
