@@ -602,7 +602,10 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
         onToggleTools={() => setToolsOpen((open) => !open)} onAlignment={toggleAlignment} onBackToList={leaveView}
         toolsBefore={
           <OrientationSelector type="liste" compact value={documents.listOrientation}
-            onChoose={(orientation) => tool(() => documents.chooseListOrientation(orientation))()} />
+            onChoose={(orientation) => {
+              setToolsOpen(false);
+              documents.chooseListOrientation(orientation);
+            }} />
         }
         toolsAfter={
           <>
