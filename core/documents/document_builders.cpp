@@ -108,6 +108,7 @@ Json list_statement(const ModuleDefinition& module, const Json& records, const S
     const std::vector<std::string> keys = statement_columns(module, request.orientation);
     std::vector<const FieldDefinition*> fields;
     std::vector<std::string> defaults;
+    std::vector<Json> body_aligns;  // a body cell's alignment when the cell itself has no override
     Json headers = Json::array();
     Json column_aligns = Json::array();
     Json header_aligns = Json::array();
@@ -119,6 +120,7 @@ Json list_statement(const ModuleDefinition& module, const Json& records, const S
         const CellAlignment header = effective_alignment(request.layout, kHeaderRow, key, defaults.back());
         column_aligns.push_back(header.h);
         header_aligns.push_back(cell_alignment_json(header));
+        body_aligns.push_back(cell_alignment_json(effective_alignment(request.layout, {}, key, defaults.back())));
     }
 
     Json rows = Json::array();
@@ -130,7 +132,9 @@ Json list_statement(const ModuleDefinition& module, const Json& records, const S
         Json aligns = Json::array();
         for (std::size_t c = 0; c < keys.size(); ++c) {
             row.push_back(cell_text(fields[c], member(record, keys[c]), currency));
-            aligns.push_back(cell_alignment_json(effective_alignment(request.layout, row_id, keys[c], defaults[c])));
+            aligns.push_back(request.layout.cells.empty()
+                                 ? body_aligns[c]
+                                 : cell_alignment_json(effective_alignment(request.layout, row_id, keys[c], defaults[c])));
         }
         rows.push_back(std::move(row));
         cell_aligns.push_back(std::move(aligns));
