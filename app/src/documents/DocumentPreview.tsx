@@ -4,6 +4,7 @@
 import type { ComponentChildren } from 'preact';
 import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DocumentDefinition, Orientation } from '../core/documents';
+import { useFocusLayer } from '../ui/components/focus_layer';
 import { Icon } from '../ui/components/Icon';
 import { orientationLabel } from './orientation';
 import {
@@ -70,8 +71,6 @@ function cellClass(own: CellSettings, column: Horizontal | undefined, density: s
   return `h-${own.h ?? column ?? 'left'} v-${own.v ?? 'middle'} marge-${own.pad ?? density}`;
 }
 
-const FOCUSABLE = 'button:not(:disabled), [href], input, select, textarea, [tabindex]:not([tabindex="-1"])';
-
 export function DocumentPreview({ definition, recordSheet, status, actions, onOrientation, onClose }: Props) {
   const orientation: Orientation = definition['orientation'] === 'landscape' ? 'landscape' : 'portrait';
   const title = cellText(definition['titre']);
@@ -119,40 +118,9 @@ export function DocumentPreview({ definition, recordSheet, status, actions, onOr
     };
   });
 
-  // Focus moves into the dialog and back to what had it; Escape closes and Tab stays
-  // inside wherever the focus is (an action's button may have lost it meanwhile).
-  const close = useRef(onClose);
-  close.current = onClose;
-  useLayoutEffect(() => {
-    const opener = document.activeElement as HTMLElement | null;
-    dialog.current?.querySelector<HTMLElement>(FOCUSABLE)?.focus();
-    const onKeyDown = (event: KeyboardEvent) => {
-      if (event.key === 'Escape') {
-        event.preventDefault();
-        event.stopPropagation();
-        close.current();
-        return;
-      }
-      if (event.key !== 'Tab' || !dialog.current) return;
-      const focusable = [...dialog.current.querySelectorAll<HTMLElement>(FOCUSABLE)];
-      const first = focusable[0];
-      const last = focusable[focusable.length - 1];
-      if (!first || !last) return;
-      const inside = dialog.current.contains(document.activeElement);
-      if (event.shiftKey && (!inside || document.activeElement === first)) {
-        event.preventDefault();
-        last.focus();
-      } else if (!event.shiftKey && (!inside || document.activeElement === last)) {
-        event.preventDefault();
-        first.focus();
-      }
-    };
-    document.addEventListener('keydown', onKeyDown, true);
-    return () => {
-      document.removeEventListener('keydown', onKeyDown, true);
-      opener?.focus?.();
-    };
-  }, []);
+  // The focus moves into the dialog and back to what had it; Tab stays inside and
+  // Escape closes it.
+  useFocusLayer(dialog, { onEscape: onClose });
 
   // One action at a time; its text shows in the status line while it runs.
   const busy = useRef(false);
