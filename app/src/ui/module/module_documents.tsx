@@ -37,6 +37,13 @@ export function useModuleDocuments({ module, identity, layout, info, setInfo }: 
   const busy = useRef(false);
 
   const context = (): DocumentContext => ({ structure: identity, now: new Date() });
+  // Every document reads the stored orientations again: the settings screen may have
+  // changed them since this screen opened.
+  const stored = () => {
+    const read = readOrientations(preferenceStore);
+    setOrientations(read);
+    return read;
+  };
   const choose = (kind: 'fiche' | 'liste', orientation: Orientation) => {
     if (kind === 'liste') listChanged.current = true;
     setOrientations(chooseOrientation(preferenceStore, kind, orientation));
@@ -81,18 +88,24 @@ export function useModuleDocuments({ module, identity, layout, info, setInfo }: 
     chooseRecordOrientation: (orientation: Orientation) => choose('fiche', orientation),
     previewOpen: preview !== null,
     closePreview: () => setPreview(null),
-    previewList: (records: StoredRecord[]) => setPreview({ kind: 'liste', title: `État — ${module.nom}`, records }),
-    previewRecord: (record: StoredRecord) => setPreview({ kind: 'fiche', title: module.objetCentral, records: [record] }),
+    previewList: (records: StoredRecord[]) => {
+      stored();
+      setPreview({ kind: 'liste', title: `État — ${module.nom}`, records });
+    },
+    previewRecord: (record: StoredRecord) => {
+      stored();
+      setPreview({ kind: 'fiche', title: module.objetCentral, records: [record] });
+    },
     printRecord: (record: StoredRecord) =>
-      report(() => printWithMessage(recordSheet(module, record, orientations.fiche, context()))),
+      report(() => printWithMessage(recordSheet(module, record, stored().fiche, context()))),
     exportRecord: (record: StoredRecord) =>
-      exportDefinition(recordSheet(module, record, orientations.fiche, context()), false),
+      exportDefinition(recordSheet(module, record, stored().fiche, context()), false),
     exportSelection: (records: StoredRecord[]) =>
-      exportDefinition(listStatement(module, records, `${module.nom} — Sélection`, orientations.liste, layout,
+      exportDefinition(listStatement(module, records, `${module.nom} — Sélection`, stored().liste, layout,
         context()), false),
     blankSheet: () => {
-      const orientation = listChanged.current ? orientations.liste : readOrientations(preferenceStore).vierge;
-      return report(() => saveBlankSheet(module, orientation, context()));
+      const read = stored();
+      return report(() => saveBlankSheet(module, listChanged.current ? read.liste : read.vierge, context()));
     },
     preview: previewElement,
   };

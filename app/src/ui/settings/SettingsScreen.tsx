@@ -1,5 +1,5 @@
 // The settings screen of the host device: the organisation identity, the visuals of
-// A4 documents, the form display, the sample records and the account's own PIN, with
+// A4 documents, the documents' orientations, the form display, the sample records and the account's own PIN, with
 // one message strip for what was done.
 import { useRef, useState } from 'preact/hooks';
 import type { LocalStore } from '../../store/database';
@@ -8,6 +8,7 @@ import type { Structure } from '../organisation/organisation_identity';
 import { IDENTITY_SAVED } from '../organisation/save_identity';
 import { DisplaySection } from './DisplaySection';
 import { IdentitySection } from './IdentitySection';
+import { OrientationSection } from './OrientationSection';
 import { PinChangeCard } from './PinChangeCard';
 import { VisualsSection } from './VisualsSection';
 import '../form/form.css';
@@ -42,6 +43,7 @@ interface Props {
 const SECTIONS: [string, string][] = [
   ['parametres-identite', 'Identité'],
   ['parametres-visuels', 'Visuels A4'],
+  ['parametres-orientation', 'Orientation'],
   ['parametres-affichage', 'Affichage'],
 ];
 
@@ -82,6 +84,7 @@ export function SettingsScreen(props: Props) {
       )}
       <IdentitySection identity={identity} onChange={props.onIdentityChange} save={saveWith} />
       <VisualsSection identity={identity} save={saveWith} say={say} />
+      <OrientationSection say={say} />
       <DisplaySection store={props.store} account={props.account} phone={phone} say={say}
         onDataChanged={props.onDataChanged} />
       <PinChangeCard store={props.store} account={props.account} say={say} onDataChanged={props.onDataChanged} />
