@@ -1,14 +1,15 @@
 // The settings screen as the owner uses it, in Chromium against bativa-web: the
 // business identity followed by every screen after a save, the logo, signature and
-// stamp (imported, reduced, converted, put back to hand signatures), the form display
-// per layout and per account, the samples, the account's own PIN; and the roles that
-// never see the screen.
+// stamp (imported, reduced, converted, found in a record's PDF, put back to hand
+// signatures), the documents' orientations, the form display per layout and per
+// account, the samples, the account's own PIN; and the roles that never see the screen.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
 import type { Page } from 'playwright-core';
 import {
-  account, button, capture, DESKTOP, eventually, hostForThisFile, isPhone, journal, PHONE, putRows, rows, setUp,
-  storedJson, text, waitForText,
+  account, button, capture, DESKTOP, eventually, hostForThisFile, isPhone, journal, openModule, openRecord, PHONE,
+  putRows, rows, setUp, SITES, storedJson, storedText, text, texts, waitForText,
 } from './page_helpers';
 
 const hosted = hostForThisFile('parametres');
@@ -87,6 +88,7 @@ test('the identity typed and saved is followed by the dashboard, the registers a
   assert.deepEqual(await page.locator('.titre-section-parametres').allTextContents(), [
     'Identité de votre entreprise et documents A4',
     'Logo, signature et cachet client sur vos documents A4 (UNI-17)',
+    'Orientation par défaut des impressions et exports PDF',
     'Affichage des formulaires, sauvegardes chiffrées et exemples',
     'Changer mon code PIN',
   ]);
@@ -184,6 +186,97 @@ test('logo, signature and stamp: imported, reduced, converted, and back to hand 
   assert.deepEqual(errors, []);
 });
 
+// Exports the first site's record sheet from its detail view; the saved PDF's path.
+async function exportedRecordPdf(page: Page): Promise<string> {
+  await openModule(page, SITES);
+  await openRecord(page, 0);
+  await button(page, 'Exporter PDF').click();
+  const start = 'Fichier enregistré dans : ';
+  await page.waitForFunction((s) => document.querySelector('.barre-info p')?.textContent?.startsWith(s), start);
+  return (await text(page, '.barre-info p')).slice(start.length, -' (Portrait (A4 vertical))'.length);
+}
+
+// The images of a PDF as pdfimages lists them ("width×height"), soft masks left out.
+function pdfImageSizes(path: string): string[] {
+  const listed = spawnSync('pdfimages', ['-list', path], { encoding: 'utf8' });
+  assert.equal(listed.status, 0, listed.stderr);
+  return listed.stdout.trim().split('\n').slice(2).map((line) => line.trim().split(/\s+/))
+    .filter((columns) => columns[2] === 'image').map((columns) => `${columns[3]}×${columns[4]}`).sort();
+}
+
+test('a record PDF carries the imported PNG logo and WebP stamp, and a stored WebP image too', async () => {
+  const { page, errors } = await freshPage(DESKTOP);
+  await setUp(page, hosted.host().url, { samples: true });
+  await openSettings(page);
+  await choose(page, 'Importer mon logo', 'logo.png', 'image/png', await drawnImage(page, 'image/png', 120, 60));
+  await expectMessage(page, IMPORTED);
+  await choose(page, 'Importer mon cachet', 'cachet.webp', 'image/webp', await drawnImage(page, 'image/webp', 300, 300, true));
+  await expectMessage(page, IMPORTED);
+  assert.deepEqual(pdfImageSizes(await exportedRecordPdf(page)), ['120×60', '300×300']);
+
+  // A WebP stamp stored as it came (a restored backup may bring one) is converted for
+  // the PDF writer each time; the stored image is left as it is.
+  const stamp = `data:image/webp;base64,${(await drawnImage(page, 'image/webp', 200, 100, true)).toString('base64')}`;
+  const stored = await storedIdentity(page);
+  await putRows(page, 'parametres', [{ cle: 'structure', valeur: { ...stored, cachetDataUrl: stamp } }]);
+  await page.reload();
+  await page.locator('.tableau-de-bord').waitFor();
+  assert.deepEqual(pdfImageSizes(await exportedRecordPdf(page)), ['120×60', '200×100']);
+  assert.equal((await storedIdentity(page))['cachetDataUrl'], stamp);
+  assert.deepEqual(errors, []);
+});
+
+test('the orientation of each document type is stored at once and reset; documents follow it', async () => {
+  const { page, errors } = await freshPage(DESKTOP);
+  await setUp(page, hosted.host().url, { samples: true });
+  await openSettings(page);
+  const row = (label: string) => page.getByRole('group', { name: label, exact: true });
+  const pressed = async (label: string) => row(label).locator('button[aria-pressed="true"]').textContent();
+  const [records, statements, blanks] =
+    ['Fiches individuelles', 'États récapitulatifs & tableaux', 'Fiches vierges terrain (PDF)'] as const;
+  const recommended = [[records, 'Portrait'], [statements, 'Paysage'], [blanks, 'Paysage']] as const;
+  for (const [label, orientation] of recommended) {
+    assert.equal(await pressed(label), orientation, label);
+    assert.equal(await text(page, `[aria-label="${label}"] .recommandation-orientation`), `(Recommandé : ${orientation})`);
+  }
+
+  await row(records).getByRole('button', { name: 'Paysage' }).click();
+  await expectMessage(page, 'Orientation des fiches individuelles enregistrée : Paysage.');
+  await row(blanks).getByRole('button', { name: 'Portrait' }).click();
+  await expectMessage(page, 'Orientation des fiches vierges enregistrée : Portrait.');
+  // Choosing the orientation already in use stores it again, with its message.
+  await row(statements).getByRole('button', { name: 'Paysage' }).click();
+  await expectMessage(page, 'Orientation des états récapitulatifs enregistrée : Paysage.');
+  assert.deepEqual(await storedJson(page, 'kolvar-doc-orientation-v1'),
+    { fiche: 'landscape', liste: 'landscape', vierge: 'portrait', contrat: 'portrait', derniere: 'landscape' });
+  await capture(page, 'parametres-bureau-orientation', true);
+
+  // A record's preview opens in the stored landscape orientation.
+  await openModule(page, SITES);
+  await openRecord(page, 0);
+  await page.locator('.actions-fiche').getByRole('button', { name: 'Aperçu' }).click();
+  await page.getByRole('dialog', { name: /^Visualiseur PDF A4 : / }).waitFor();
+  await eventually(() => texts(page, '.table-feuille thead th'), ['Rubrique', 'Information', 'Rubrique', 'Information']);
+  await page.keyboard.press('Escape');
+  await page.getByRole('dialog').waitFor({ state: 'detached' });
+
+  // The screen reads the preference again when it opens; the reset removes it.
+  await openSettings(page);
+  assert.equal(await pressed(blanks), 'Portrait');
+  await button(page, 'Rétablir les recommandations (Portrait / Paysage)').click();
+  await expectMessage(page,
+    'Orientations recommandées rétablies (Portrait pour fiches, Paysage pour états et fiches vierges).');
+  assert.equal(await storedText(page, 'kolvar-doc-orientation-v1'), null);
+  for (const [label, orientation] of recommended) assert.equal(await pressed(label), orientation, label);
+
+  // Back in the register, the record's preview follows the reset without a reload.
+  await openModule(page, SITES);
+  await openRecord(page, 0);
+  await page.locator('.actions-fiche').getByRole('button', { name: 'Aperçu' }).click();
+  await eventually(() => texts(page, '.table-feuille thead th'), ['Rubrique', 'Information enregistrée']);
+  assert.deepEqual(errors, []);
+});
+
 for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as const) {
   test(`the form display is stored for the layout and the account and sizes the forms (${name})`, async () => {
     const phone = viewport === PHONE;
@@ -199,7 +292,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
       ? 'Saisie 40 dp / 2 dp — compacte et confortable' : 'Saisie confortable 16 px — hauteur et espacement appliqués');
     if (phone) {
       assert.deepEqual(await page.getByRole('navigation', { name: 'Rubriques des paramètres' }).getByRole('button')
-        .allTextContents(), ['Identité', 'Visuels A4', 'Affichage']);
+        .allTextContents(), ['Identité', 'Visuels A4', 'Orientation', 'Affichage']);
       await page.getByRole('navigation', { name: 'Rubriques des paramètres' }).getByRole('button', { name: 'Affichage' }).click();
       await page.waitForFunction(() => {
         const top = document.getElementById('parametres-affichage')?.getBoundingClientRect().top ?? -1;

@@ -8,6 +8,7 @@ import {
 import type { DocumentContext, DocumentDefinition, Orientation } from '../core/documents';
 import type { TableLayout } from '../core/fields';
 import { saveFile } from '../platform/host-bridge';
+import { imageForPdf } from '../platform/image_reduction';
 import type { SaveResult } from '../platform/host-bridge';
 import type { ModuleDefinition } from '../types/catalogue';
 import { fieldSums } from '../ui/module/list_pipeline';
@@ -50,12 +51,27 @@ export function withPdfExtension(fileName: string): string {
   return fileName.endsWith('.pdf') ? fileName : `${fileName}.pdf`;
 }
 
+const IMAGE_FIELDS = ['logoDataUrl', 'signatureDataUrl', 'cachetDataUrl'];
+
+// The definition with its logo, signature and stamp in a format the PDF writer reads
+// (a WebP image would be left out of the file).
+export async function withPdfImages(definition: DocumentDefinition): Promise<DocumentDefinition> {
+  const structure = definition['structure'];
+  if (structure === null || typeof structure !== 'object') return definition;
+  const converted: Record<string, unknown> = { ...structure };
+  for (const field of IMAGE_FIELDS) {
+    const image = converted[field];
+    if (typeof image === 'string') converted[field] = await imageForPdf(image);
+  }
+  return { ...definition, structure: converted };
+}
+
 // Draws the PDF and saves it under `fileName` (".pdf" added when missing): into the
 // Documents folder through the host, opened afterwards when asked, or downloaded by a
 // browser without the host. Rejects when drawing fails; a failed save is a result.
 export async function savePdf(definition: DocumentDefinition, fileName: string,
   openAfter = false): Promise<SaveResult> {
-  const base64 = await drawPdf(definition);
+  const base64 = await drawPdf(await withPdfImages(definition));
   return saveFile(withPdfExtension(fileName), 'application/pdf', base64, openAfter);
 }
 

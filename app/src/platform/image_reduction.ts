@@ -3,7 +3,8 @@
 // reduced so that their longer side is 1,600 px, and WebP images (which the PDF
 // writer cannot read) are converted. A reduced or converted image becomes PNG when it
 // has transparent pixels, else JPEG (an 8 MB phone photo becomes a few hundred KB).
-// Drawing goes through a canvas of the page.
+// Drawing goes through a canvas of the page. A stored WebP image (a restored backup may
+// bring one) is converted the same way each time a PDF is drawn.
 
 export const MAX_SIDE = 1600;
 export const JPEG_QUALITY = 0.88;
@@ -94,5 +95,30 @@ export async function imageForDocuments(file: Blob): Promise<string> {
     return redraw(bitmap, type);
   } finally {
     bitmap.close();
+  }
+}
+
+// The bytes of a base64 data URL; null for any other address.
+function dataUrlBytes(dataUrl: string): Uint8Array<ArrayBuffer> | null {
+  const match = /^data:[^,]*;base64,/i.exec(dataUrl);
+  if (!match) return null;
+  try {
+    return Uint8Array.from(atob(dataUrl.slice(match[0].length).replace(/\s/g, '')), (c) => c.charCodeAt(0));
+  } catch {
+    return null;
+  }
+}
+
+// A stored image as the PDF writer can read it: a WebP image redrawn as PNG or JPEG
+// (reduced like an import), anything else unchanged. An image the page cannot decode
+// stays as it is.
+export async function imageForPdf(dataUrl: string): Promise<string> {
+  const bytes = dataUrlBytes(dataUrl);
+  if (!bytes || sniffImageType(bytes.subarray(0, 12)) !== 'image/webp') return dataUrl;
+  try {
+    return await imageForDocuments(new Blob([bytes]));
+  } catch (error) {
+    if (error instanceof UnreadableImage) return dataUrl;
+    throw error;
   }
 }
