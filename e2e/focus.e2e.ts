@@ -1,8 +1,8 @@
-// Focus, Escape and back, in Chromium against bativa-web: every dialog, sheet and drawer
-// takes the focus, keeps Tab inside when it is modal, closes on Escape and gives the
-// focus back; a new screen or step focuses its heading or first field; back closes the
-// phone's action sheet first and walks the setup assistant back a step; a lock keeps
-// an edit in memory for the account that locked.
+// Focus, Escape and back, in Chromium against bativa-web: every dialog (the A4 preview
+// too), sheet and drawer takes the focus, keeps Tab inside when it is modal, closes on
+// Escape and gives the focus back; a new screen or step focuses its heading or first
+// field; back closes the phone's action sheet first and walks the setup assistant back
+// a step; a lock keeps an edit in memory for the account that locked.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Locator, Page } from 'playwright-core';
@@ -90,6 +90,14 @@ test('each dialog takes the focus, keeps Tab inside, closes on Escape and gives 
   await dialogGone(page);
   await eventually(focusedText(page), 'Supprimer (1)');
   assert.equal((await rows(page, 'devis_encaissements')).length, 3);
+
+  // The A4 preview: the focus on "Retour", Tab inside, Escape back to "Aperçu".
+  await button(page, 'Aperçu').click();
+  await eventually(focusedText(page), 'Retour');
+  assert.equal(await tabStaysIn(page, '.apercu-document', 24), true);
+  await page.keyboard.press('Escape');
+  await page.locator('.apercu-document').waitFor({ state: 'detached' });
+  await eventually(focusedText(page), 'Aperçu');
   assert.deepEqual(errors, []);
 });
 
