@@ -134,6 +134,7 @@ interface PageFigures {
   statement: Record<string, unknown>;
   sheet: Record<string, unknown>;
   built: number;
+  rebuilt: number;
   firstMs: number;
   firstLongest: number;
   warmMs: number;
@@ -169,7 +170,7 @@ async function sideBySide(records: Record<string, unknown>[]): Promise<void> {
   const nativeStatement = native['etat_500_paysage'];
   console.log(`État de ${RECORDS} fiches en paysage (${(figures.statement['entetes'] as unknown[]).length} colonnes), ` +
     `mêmes lignes et mêmes polices :`);
-  console.log(`  définition construite par le noyau : ${fmt(figures.built)} ms`);
+  console.log(`  définition construite par le noyau : 1re fois ${fmt(figures.built)} ms, ensuite ${fmt(figures.rebuilt)} ms (médiane de 5)`);
   console.log(`  worker PDF de la page (wasm), 1er appel : ${fmt(figures.firstMs)} ms (fil de la page tenu au plus ` +
     `${fmt(figures.firstLongest)} ms) ; appels suivants : ${fmt(figures.warmMs)} ms (médiane de 10 ; fil de la page ` +
     `tenu au plus ${fmt(figures.workerLongest)} ms, médiane)`);

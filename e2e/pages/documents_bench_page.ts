@@ -37,10 +37,15 @@ async function run(records: Record<string, unknown>[], warm: number) {
       signataireNom: 'Aimé Mabiala', signataireFonction: 'Chef maçon' }),
     now: new Date(2026, 10, 30),
   };
-  const buildStart = performance.now();
-  const statement = listStatement(materials, records, `État — ${materials.nom}`, 'landscape', defaultTableLayout(),
-    context);
-  const built = performance.now() - buildStart;
+  // The first build also pays for the core's first use of the catalogue and layouts.
+  const build = () => {
+    const start = performance.now();
+    const definition = listStatement(materials, records, `État — ${materials.nom}`, 'landscape', defaultTableLayout(),
+      context);
+    return { definition, ms: performance.now() - start };
+  };
+  const { definition: statement, ms: built } = build();
+  const rebuilt = median(Array.from({ length: 5 }, () => build().ms));
   const first = await watched(() => drawPdf(statement));
   const times: number[] = [];
   const longest: number[] = [];
@@ -52,7 +57,7 @@ async function run(records: Record<string, unknown>[], warm: number) {
   const onPage = await watched(async () => documentPdfBase64(statement));
   const sheet = recordSheet(materials, records[0] ?? {}, 'portrait', context);
   return {
-    statement, sheet, built, firstMs: first.ms, firstLongest: first.longest, warmMs: median(times),
+    statement, sheet, built, rebuilt, firstMs: first.ms, firstLongest: first.longest, warmMs: median(times),
     workerLongest: median(longest), pageMs: onPage.ms,
     pageLongest: onPage.longest, bytes: atob(first.value).length, sheetBytes: atob(await drawPdf(sheet)).length,
   };
