@@ -25,5 +25,6 @@ void add_store_commands(std::vector<CommandEntry>& entries);
 void add_account_commands(std::vector<CommandEntry>& entries);
 void add_document_commands(std::vector<CommandEntry>& entries);
 void add_list_commands(std::vector<CommandEntry>& entries);
+void add_backup_commands(std::vector<CommandEntry>& entries);
 
 }  // namespace bativa::core

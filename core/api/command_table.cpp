@@ -15,6 +15,7 @@ const std::vector<CommandEntry>& command_table() {
         add_account_commands(entries);
         add_document_commands(entries);
         add_list_commands(entries);
+        add_backup_commands(entries);
         return entries;
     }();
     return table;

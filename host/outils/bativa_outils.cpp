@@ -2,6 +2,9 @@
 //   bativa-outils qr TEXTE [--cote N]               the QR code as an SVG document
 //   bativa-outils pdf DEFINITION.json SORTIE.pdf    a document definition drawn as PDF
 //   bativa-outils impression DEFINITION.json        the print page (HTML)
+//   bativa-outils sauvegarde dechiffrer FICHIER [SORTIE]   a backup's payload JSON
+//   bativa-outils sauvegarde verifier FICHIER       whether it decrypts, records per register
+// A backup's passphrase is typed at the terminal (no echo) or read from standard input.
 // Errors: one French line on stderr; exit status 2 for bad arguments, 1 for bad input.
 #include <charconv>
 #include <cstdio>
@@ -12,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "backup_commands.hpp"
 #include "documents/document_pdf.hpp"
 #include "documents/print_page.hpp"
 #include "qr/qr_encoder.hpp"
@@ -26,7 +30,8 @@ constexpr int kBadArguments = 2;
 constexpr int kBadInput = 1;
 
 const char* const kUsage =
-    "Usage : bativa-outils qr TEXTE [--cote N] | pdf DEFINITION.json SORTIE.pdf | impression DEFINITION.json";
+    "Usage : bativa-outils qr TEXTE [--cote N] | pdf DEFINITION.json SORTIE.pdf | impression DEFINITION.json"
+    " | sauvegarde dechiffrer FICHIER [SORTIE] | sauvegarde verifier FICHIER";
 
 int fail(int status, const std::string& message) {
     std::cerr << message << '\n';
@@ -99,5 +104,6 @@ int main(int argc, char** argv) {
     if (command == "qr") return run_qr(args);
     if (command == "pdf") return run_pdf(args);
     if (command == "impression") return run_print(args);
+    if (command == "sauvegarde") return bativa::outils::run_backup_command(args);
     return fail(kBadArguments, "Sous-commande inconnue : " + command + "\n" + kUsage);
 }
