@@ -3,6 +3,12 @@
 // counts) and the work it does when they change.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { createOwner } from './access/owner';
+import { BackupDialog } from './backup/BackupDialog';
+import type { BackupMode } from './backup/BackupDialog';
+import { conflictQueue } from './backup/conflict_queue';
+import type { ConflictChoice } from './core/backup';
+import { ConflictDialog } from './backup/ConflictDialog';
+import { usePendingConflicts } from './backup/use_conflicts';
 import { endSession, sessionAccount } from './access/session';
 import { permissionsForRole, roleLabel } from './core/accounts';
 import { catalogue, productConfiguration, supportTelephone } from './core/catalogue';
@@ -17,6 +23,7 @@ import type { AssistantDraft } from './ui/assistant/assistant_draft';
 import { focusElement } from './ui/components/focus_layer';
 import { formDisplayForSignIn } from './ui/form/form_display';
 import type { FormState } from './ui/form/form_state';
+import type { Say } from './ui/settings/SettingsScreen';
 import { overDefaults, STRUCTURE_KEY } from './ui/organisation/organisation_identity';
 import type { Structure } from './ui/organisation/organisation_identity';
 import { storeIdentity } from './ui/organisation/save_identity';
@@ -140,6 +147,11 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const session = useRef({ account, training });
   session.current = { account, training };
   const keyboard = useKeyboardOpen();
+  // The backup passphrase dialog and the screen that opened it (it says the outcome).
+  const [backup, setBackup] = useState<(BackupMode & { say: Say }) | null>(null);
+  const backupBusy = useRef(false);
+  const conflicts = usePendingConflicts(conflictQueue);
+  const [conflictMessage, setConflictMessage] = useState<{ text: string; alert: boolean } | null>(null);
 
   const permissions = useMemo(() => (account ? permissionsForRole(account.role) : NO_PERMISSION), [account]);
   const access: Access = { collaborator, permissions };
@@ -178,6 +190,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     heldForm.current = form && locked && place.screen === 'module'
       ? { accountId: locked.id, moduleId: place.moduleId, training: inTraining, form } : null;
     endSession();
+    setBackup(null);
     setAccount(null);
     setLockReason(reason);
     setNav((state) => closeDrawers(state));
@@ -209,14 +222,25 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     signedIn(owner);
   };
 
+  // The passphrase dialog stays while its key is derived and its data written.
+  const closeBackup = () => {
+    if (!backupBusy.current) setBackup(null);
+  };
+  const chooseVersion = async (choice: ConflictChoice) => {
+    setConflictMessage(null);
+    setConflictMessage({ text: await conflictQueue.settleFirst(choice), alert: false });
+  };
+
   const back = () => {
     const result = backRequest(navRef.current, {
       calendarOpen: moduleReport.calendarOpen === true,
-      passphraseDialogOpen: false,
-      conflictCount: 0,
+      passphraseDialogOpen: backup !== null,
+      conflictCount: conflictQueue.count,
       offerToModuleScreen: () => backHandler.current?.offerBack() ?? false,
     });
     if (result.step === 'fermer-calendrier') backHandler.current?.closeCalendar();
+    if (result.step === 'fermer-phrase-secrete') closeBackup();
+    if (result.step === 'vider-conflits') conflictQueue.clear();
     apply(result);
   };
   const backRef = useRef(back);
@@ -331,7 +355,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
       case 'parametres':
         return (
           <SettingsScreen store={store} account={account} identity={identity} phone={layout.phone}
-            onIdentityChange={setIdentity} onSaveIdentity={saveIdentity} onDataChanged={dataChanged} />
+            onIdentityChange={setIdentity} onSaveIdentity={saveIdentity} onDataChanged={dataChanged}
+            onBackup={(request, say) => setBackup({ ...request, say })} />
         );
       case 'journal':
         return <JournalScreen store={store} />;
@@ -363,11 +388,33 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
         )}
         <main class="zone-principale">
           {chrome.contextBar && <ContextBar screen={screen} actions={actions} />}
+          {conflictMessage && (
+            <div class={`bandeau-message boite-info ${conflictMessage.alert ? 'alerte' : 'succes'}`} role="status">
+              <span>{conflictMessage.text}</span>
+              <button type="button" class="bouton petit" onClick={() => setConflictMessage(null)}>Fermer</button>
+            </div>
+          )}
           <div class="contenu" key={nav.visit}>{body}</div>
         </main>
       </div>
       {chrome.bottomBar && <BottomBar facts={facts} actions={actions} moreOpen={moreDrawer} />}
       {moreDrawer && <MoreDrawer facts={facts} actions={actions} />}
+      {backup && (
+        <BackupDialog request={backup} store={store} structure={identity} user={account.identifiant}
+          reportBusy={(busy) => (backupBusy.current = busy)} onCancel={closeBackup}
+          onRestored={(restored) => {
+            if (restored.structure) setIdentity(overDefaults(restored.structure));
+            dataChanged();
+          }}
+          onDone={(message, alert) => {
+            backup.say(message, alert);
+            setBackup(null);
+          }} />
+      )}
+      {conflicts.first && (
+        <ConflictDialog key={conflicts.first.conflict.table + conflicts.first.conflict.id} pending={conflicts.first}
+          count={conflicts.count} onChoose={chooseVersion} onPostpone={() => conflictQueue.clear()} />
+      )}
       {nav.guarded && (
         <NavigationGuardDialog onStay={() => setNav(keepEditing(navRef.current))}
           onLeave={() => apply(leaveWithoutSaving(navRef.current))} />

@@ -9,6 +9,7 @@ import type { LocalStore } from './database';
 import { appendInTransaction, JOURNAL_TABLE } from './journal';
 import { getMeta, META_TABLE } from './key_value';
 import { inWriteTransaction } from './transaction';
+import type { WriteTransaction } from './transaction';
 
 // The stored list; a missing key or a value that is not a list reads as [].
 export async function readTombstones(store: LocalStore): Promise<Tombstone[]> {
@@ -36,20 +37,28 @@ export async function applyTombstones(
   if (incoming.length === 0) return 0;
   const tables = catalogue().map((module) => module.table);
   const nowMs = store.now();
-  return inWriteTransaction(store.db, [...tables, META_TABLE, JOURNAL_TABLE], async (tx) => {
-    const meta = tx.objectStore(META_TABLE);
-    const row = (await meta.get(TOMBSTONES_META_KEY)) as KeyValueRow | undefined;
-    const plan = planApplyTombstones(row?.valeur, incoming);
-    let deleted = 0;
-    for (const { table, id } of plan.suppressions) {
-      const records = tx.objectStore(table);
-      if ((await records.count(id)) === 0) continue;
-      await records.delete(id);
-      deleted += 1;
-    }
-    if (plan.tombstones) await meta.put({ cle: TOMBSTONES_META_KEY, valeur: plan.tombstones });
-    const journal = applyTombstonesJournal(deleted, user);
-    if (journal) await appendInTransaction(tx, store, journal, nowMs);
-    return deleted;
-  });
+  return inWriteTransaction(store.db, [...tables, META_TABLE, JOURNAL_TABLE],
+    (tx) => applyTombstonesIn(tx, store, incoming, user, nowMs));
+}
+
+// The same inside the caller's transaction, which covers the module tables, `meta` and
+// `journal`.
+export async function applyTombstonesIn(
+  tx: WriteTransaction, store: LocalStore, incoming: readonly Tombstone[], user: string, nowMs: number,
+): Promise<number> {
+  if (incoming.length === 0) return 0;
+  const meta = tx.objectStore(META_TABLE);
+  const row = (await meta.get(TOMBSTONES_META_KEY)) as KeyValueRow | undefined;
+  const plan = planApplyTombstones(row?.valeur, incoming);
+  let deleted = 0;
+  for (const { table, id } of plan.suppressions) {
+    const records = tx.objectStore(table);
+    if ((await records.count(id)) === 0) continue;
+    await records.delete(id);
+    deleted += 1;
+  }
+  if (plan.tombstones) await meta.put({ cle: TOMBSTONES_META_KEY, valeur: plan.tombstones });
+  const journal = applyTombstonesJournal(deleted, user);
+  if (journal) await appendInTransaction(tx, store, journal, nowMs);
+  return deleted;
 }

@@ -26,3 +26,17 @@ export async function inWriteTransaction<T>(
     throw error;
   }
 }
+
+// Issues every request at once and waits for all of them. A request refused as it is
+// issued (a row without key) throws; those already issued then fail with the aborted
+// transaction and are awaited by nobody, so their failure is caught here.
+export async function issueAll(requests: (() => Promise<unknown>)[]): Promise<void> {
+  const issued: Promise<unknown>[] = [];
+  try {
+    for (const request of requests) issued.push(request());
+  } catch (failure) {
+    for (const pending of issued) pending.catch(() => undefined);
+    throw failure;
+  }
+  await Promise.all(issued);
+}

@@ -11,14 +11,16 @@ interface Props {
   children: ComponentChildren;
   actions: ComponentChildren;
   onEscape: () => void;
+  // A class added to the box (a wider dialog, for instance).
+  extraClass?: string;
 }
 
-export function Dialog({ title, children, actions, onEscape }: Props) {
+export function Dialog({ title, children, actions, onEscape, extraClass }: Props) {
   const box = useRef<HTMLDivElement>(null);
   useFocusLayer(box, { onEscape });
   return (
     <div class="voile" role="presentation">
-      <div ref={box} class="dialogue" role="dialog" aria-modal="true" aria-labelledby="titre-dialogue"
+      <div ref={box} class={extraClass ? `dialogue ${extraClass}` : 'dialogue'} role="dialog" aria-modal="true" aria-labelledby="titre-dialogue"
         aria-describedby="texte-dialogue">
         <h2 id="titre-dialogue">{title}</h2>
         <div id="texte-dialogue" class="dialogue-texte">{children}</div>

@@ -1,6 +1,7 @@
 // The display of forms (field height and label gap, stored for this layout and this
 // account as the sliders move), its preview and reset, and the sample records.
-import { useEffect, useState } from 'preact/hooks';
+import { useEffect, useRef, useState } from 'preact/hooks';
+import type { BackupMode } from '../../backup/BackupDialog';
 import { preferenceStore } from '../../platform/key_value_store';
 import type { LocalStore } from '../../store/database';
 import { clearSamples, generateSamples } from '../../store/samples';
@@ -19,11 +20,14 @@ interface Props {
   phone: boolean;
   say: Say;
   onDataChanged: () => void;
+  // Opens the backup passphrase dialog; its outcome is said on this screen.
+  onBackup: (request: BackupMode) => void;
 }
 
-export function DisplaySection({ store, account, phone, say, onDataChanged }: Props) {
+export function DisplaySection({ store, account, phone, say, onDataChanged, onBackup }: Props) {
   const [display, setDisplay] = useState<FormDisplay>(() => readFormDisplay(preferenceStore, phone, account.id));
   const [busy, run] = useOneAtATime();
+  const restorePicker = useRef<HTMLInputElement>(null);
   // Each layout keeps its own values: read again when the layout flips.
   useEffect(() => setDisplay(readFormDisplay(preferenceStore, phone, account.id)), [phone, account.id]);
 
@@ -42,6 +46,16 @@ export function DisplaySection({ store, account, phone, say, onDataChanged }: Pr
       say(failureText(failure), true);
     }
   });
+
+  // The chosen file is read at once; the dialog then asks for its passphrase.
+  const restoreChosen = (event: Event) => {
+    const picker = event.currentTarget as HTMLInputElement;
+    const file = picker.files?.[0];
+    picker.value = '';
+    if (!file) return;
+    file.text().then((fileText) => onBackup({ mode: 'restore', fileText }), (failure: unknown) =>
+      say(failureText(failure), true));
+  };
 
   return (
     <section id="parametres-affichage" class="carte section-parametres">
@@ -71,7 +85,12 @@ export function DisplaySection({ store, account, phone, say, onDataChanged }: Pr
         <button type="button" class="bouton" onClick={() => keepDisplay(formDisplayDefaults(phone), false)}>
           {phone ? 'Rétablir par défaut (40 dp / 2 dp)' : 'Rétablir les valeurs par défaut'}
         </button>
-        {/* The encrypted backup's export and restore buttons belong here, before the samples. */}
+        <button type="button" class="bouton" onClick={() => onBackup({ mode: 'export' })}>
+          Exporter sauvegarde AES-256-GCM
+        </button>
+        <button type="button" class="bouton" onClick={() => restorePicker.current?.click()}>Restaurer sauvegarde</button>
+        <input ref={restorePicker} type="file" accept="application/json,.json" hidden aria-label="Restaurer sauvegarde"
+          onChange={restoreChosen} />
         <button type="button" class="bouton" disabled={busy}
           onClick={() => void samples(async () => `${await generateSamples(store, account.identifiant)} exemples créés.`)}>
           Générer des exemples

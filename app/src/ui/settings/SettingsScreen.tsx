@@ -2,6 +2,7 @@
 // A4 documents, the documents' orientations, the form display, the sample records and the account's own PIN, with
 // one message strip for what was done.
 import { useRef, useState } from 'preact/hooks';
+import type { BackupMode } from '../../backup/BackupDialog';
 import type { LocalStore } from '../../store/database';
 import type { Account } from '../../types/store';
 import type { Structure } from '../organisation/organisation_identity';
@@ -38,6 +39,8 @@ interface Props {
   onSaveIdentity: (identity: Structure) => Promise<void>;
   // Records were written in bulk (samples) or an account changed.
   onDataChanged: () => void;
+  // Opens the backup passphrase dialog that the shell hosts; `say` shows its outcome.
+  onBackup: (request: BackupMode, say: Say) => void;
 }
 
 const SECTIONS: [string, string][] = [
@@ -86,7 +89,7 @@ export function SettingsScreen(props: Props) {
       <VisualsSection identity={identity} save={saveWith} say={say} />
       <OrientationSection say={say} />
       <DisplaySection store={props.store} account={props.account} phone={phone} say={say}
-        onDataChanged={props.onDataChanged} />
+        onDataChanged={props.onDataChanged} onBackup={(request) => props.onBackup(request, say)} />
       <PinChangeCard store={props.store} account={props.account} say={say} onDataChanged={props.onDataChanged} />
     </section>
   );

@@ -1,0 +1,116 @@
+// The backup passphrase dialog, hosted by the shell: export (empty passphrase) or
+// restore (the chosen file's text held, empty passphrase). While the key is derived and
+// the data written, it shows its progress and cannot be closed; it closes after a
+// successful export or restore and on "Annuler". The passphrase lives only in this
+// dialog's state.
+import { useRef, useState } from 'preact/hooks';
+import type { LocalStore } from '../store/database';
+import { Dialog } from '../ui/components/Dialog';
+import { BackupRefusal, BACKUP_FAILED, exportBackup, restoreBackup } from './backup_file';
+import type { BackupPhase, Restored } from './backup_file';
+import './backup.css';
+
+export type BackupMode = { mode: 'export' } | { mode: 'restore'; fileText: string };
+
+interface Props {
+  request: BackupMode;
+  store: LocalStore;
+  structure: unknown;
+  user: string;
+  // The dialog closed after a success (or a failed save): the sentence for the screen.
+  onDone: (message: string, alert: boolean) => void;
+  onRestored: (restored: Restored) => void;
+  onCancel: () => void;
+  // Whether closing is allowed now (the shell asks before a back request closes it).
+  reportBusy: (busy: boolean) => void;
+}
+
+const PROGRESS: Record<BackupPhase, Record<BackupMode['mode'], string>> = {
+  derivation: {
+    export: 'Dérivation de la clé (PBKDF2, 600 000 itérations)…',
+    restore: 'Dérivation de la clé (PBKDF2, 600 000 itérations)…',
+  },
+  ecriture: {
+    export: 'Chiffrement et enregistrement du fichier…',
+    restore: 'Déchiffrement et restauration des données…',
+  },
+};
+
+export function BackupDialog({ request, store, structure, user, onDone, onRestored, onCancel, reportBusy }: Props) {
+  const [passphrase, setPassphrase] = useState('');
+  const [error, setError] = useState('');
+  const [phase, setPhase] = useState<BackupPhase | null>(null);
+  const busy = useRef(false);
+  const field = useRef<HTMLInputElement>(null);
+  const exporting = request.mode === 'export';
+
+  const setBusy = (value: boolean) => {
+    busy.current = value;
+    reportBusy(value);
+    setPhase(value ? 'derivation' : null);
+  };
+  const cancel = () => {
+    if (!busy.current) onCancel();
+  };
+
+  const submit = async (event: Event) => {
+    event.preventDefault();
+    if (busy.current) return;
+    setBusy(true);
+    setError('');
+    try {
+      if (request.mode === 'export') {
+        const saved = await exportBackup(store, structure, passphrase, setPhase);
+        setBusy(false);
+        onDone(saved.ok ? `Sauvegarde chiffrée AES-256-GCM créée. ${saved.message}` : saved.message, !saved.ok);
+      } else {
+        const restored = await restoreBackup(store, request.fileText, passphrase, user, setPhase);
+        setBusy(false);
+        onRestored(restored);
+        onDone(restored.message, false);
+      }
+    } catch (failure) {
+      setBusy(false);
+      const text = failure instanceof BackupRefusal ? failure.message : '';
+      setError(text || (exporting ? BACKUP_FAILED : String(failure)));
+      field.current?.focus();
+    }
+  };
+
+  const working = phase !== null;
+  return (
+    <Dialog extraClass="dialogue-sauvegarde" onEscape={cancel}
+      title={exporting ? 'Exporter une sauvegarde chiffrée' : 'Restaurer une sauvegarde chiffrée'}
+      actions={
+        <>
+          <button type="button" class="bouton" disabled={working} onClick={cancel}>Annuler</button>
+          <button type="submit" form="formulaire-sauvegarde" class="bouton primaire" disabled={working}>
+            {exporting ? 'Chiffrer et enregistrer' : 'Déchiffrer et restaurer'}
+          </button>
+        </>
+      }>
+      <p class="surtitre-sauvegarde">Sauvegarde chiffrée AES-256-GCM</p>
+      <p>
+        Chiffrement local AES-256-GCM (PBKDF2 600 000 itérations). Conservez soigneusement cette phrase secrète.
+      </p>
+      <form id="formulaire-sauvegarde" class="formulaire-sauvegarde" onSubmit={(event) => void submit(event)}>
+        <label class="champ">
+          <span class="libelle">Phrase secrète *</span>
+          <input ref={field} type="password" value={passphrase} placeholder="6 caractères minimum"
+            autocomplete="off" data-autofocus readOnly={working} aria-invalid={error !== ''}
+            onInput={(event) => {
+              setPassphrase(event.currentTarget.value);
+              setError('');
+            }} />
+        </label>
+        {error && <p class="message-erreur" role="alert">{error}</p>}
+        {phase && (
+          <div class="progression-sauvegarde" role="status">
+            <progress aria-label={PROGRESS[phase][request.mode]} />
+            <span>{PROGRESS[phase][request.mode]}</span>
+          </div>
+        )}
+      </form>
+    </Dialog>
+  );
+}
