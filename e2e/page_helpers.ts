@@ -215,3 +215,14 @@ export async function typeInto(page: Page, label: string, value: string): Promis
   await input.fill('');
   await input.pressSequentially(value);
 }
+
+// The settings from the header's button, or from the phone's "Plus" drawer.
+export async function openSettings(page: Page): Promise<void> {
+  if (isPhone(page)) {
+    await button(page, 'Plus').click();
+    await page.locator('.tiroir-plus').getByRole('button', { name: 'Paramètres' }).click();
+  } else {
+    await button(page, 'Paramètres').click();
+  }
+  await page.locator('.ecran-parametres').waitFor();
+}

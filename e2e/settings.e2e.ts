@@ -8,8 +8,8 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import type { Page } from 'playwright-core';
 import {
-  account, button, capture, DESKTOP, eventually, hostForThisFile, isPhone, journal, openModule, openRecord, PHONE,
-  putRows, rows, setUp, SITES, storedJson, storedText, text, texts, waitForText,
+  account, button, capture, DESKTOP, eventually, hostForThisFile, journal, openModule, openRecord,
+  openSettings, PHONE, putRows, rows, setUp, SITES, storedJson, storedText, text, texts, waitForText,
 } from './page_helpers';
 
 const hosted = hostForThisFile('parametres');
@@ -23,17 +23,6 @@ interface StoredIdentity { [field: string]: unknown }
 async function storedIdentity(page: Page): Promise<StoredIdentity> {
   const parameters = await rows<{ cle: string; valeur: StoredIdentity }>(page, 'parametres');
   return parameters.find((row) => row.cle === 'structure')?.valeur ?? {};
-}
-
-// The settings from the header's button, or from the phone's "Plus" drawer.
-async function openSettings(page: Page): Promise<void> {
-  if (isPhone(page)) {
-    await button(page, 'Plus').click();
-    await page.locator('.tiroir-plus').getByRole('button', { name: 'Paramètres' }).click();
-  } else {
-    await button(page, 'Paramètres').click();
-  }
-  await page.locator('.ecran-parametres').waitFor();
 }
 
 const sessionUid = (page: Page) => page.evaluate(() => sessionStorage.getItem('kolvar-session-uid'));

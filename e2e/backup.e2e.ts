@@ -1,0 +1,189 @@
+// The encrypted backup as the owner uses it, in Chromium against bativa-web: an export
+// that bativa-outils (OpenSSL) decrypts and checks without the application, a restore
+// into a fresh profile, a wrong passphrase and a broken file that change nothing, and
+// the dialog's Escape, back and reload at desktop and phone sizes.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { spawnSync } from 'node:child_process';
+import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import { nodeBackup } from '../app/src/backup/node_backup';
+import {
+  button, capture, DESKTOP, eventually, hostForThisFile, journal, openSettings, PHONE, putRows, rows, setUp, waitForText,
+} from './page_helpers';
+import type { Viewport } from './page_helpers';
+
+declare const BATIVA_BUILD: string;
+
+const hosted = hostForThisFile('sauvegarde');
+const outils = process.env['BATIVA_OUTILS'] ?? join(BATIVA_BUILD, 'native', 'host', 'outils', 'bativa-outils');
+
+const PASS = 'pierre angulaire';
+const INVALID = 'Phrase secrète incorrecte ou fichier de sauvegarde invalide.';
+const TABLES = ['chantiers_maconnerie', 'devis_encaissements', 'materiaux_chantier', 'equipe_manoeuvres',
+  'outillage_caisse'];
+const DIALOG = '.dialogue-sauvegarde';
+
+type Row = Record<string, unknown> & { id: string };
+
+async function allTables(page: Page): Promise<Record<string, Row[]>> {
+  const all: Record<string, Row[]> = {};
+  for (const table of [...TABLES, 'parametres']) all[table] = await rows<Row>(page, table);
+  return all;
+}
+
+// Runs bativa-outils with the passphrase on standard input.
+function outilsRun(args: string[], passphrase: string) {
+  return spawnSync(outils, args, { input: `${passphrase}\n`, encoding: 'utf8' });
+}
+
+function savedBackups(folder: string): string[] {
+  return readdirSync(folder).filter((name) => /^btv-sauvegarde-\d+\.kolvar\.json$/.test(name)).sort();
+}
+
+async function typePassphraseAndSubmit(page: Page, passphrase: string, action: string): Promise<void> {
+  await page.getByLabel('Phrase secrète *').fill(passphrase);
+  await button(page, action).click();
+}
+
+async function exportBackup(page: Page, passphrase: string): Promise<void> {
+  await button(page, 'Exporter sauvegarde AES-256-GCM').click();
+  await waitForText(page, `${DIALOG} h2`, 'Exporter une sauvegarde chiffrée');
+  await typePassphraseAndSubmit(page, passphrase, 'Chiffrer et enregistrer');
+  await page.locator(DIALOG).waitFor({ state: 'detached', timeout: 20000 });
+}
+
+async function chooseRestoreFile(page: Page, file: string): Promise<void> {
+  await page.locator('input[type="file"][aria-label="Restaurer sauvegarde"]').setInputFiles(file);
+  await waitForText(page, `${DIALOG} h2`, 'Restaurer une sauvegarde chiffrée');
+}
+
+const documents = () => join(hosted.profile(), 'Documents', 'KOLVAR Bativa');
+
+test('an exported backup is decrypted by bativa-outils and restored into a fresh profile', async () => {
+  const { page, errors } = await hosted.freshPage(DESKTOP);
+  await setUp(page, hosted.host().url, { samples: true });
+  const stored = (await rows<{ cle: string; valeur: Record<string, unknown> }>(page, 'parametres'))
+    .find((row) => row.cle === 'structure');
+  await putRows(page, 'parametres',
+    [{ cle: 'structure', valeur: { ...stored?.valeur, nomOrganisme: 'Entreprise Mabiala & Fils' } }]);
+  await page.reload();
+  await page.locator('.tableau-de-bord').waitFor();
+  const source = await allTables(page);
+  await openSettings(page);
+
+  await button(page, 'Exporter sauvegarde AES-256-GCM').click();
+  await typePassphraseAndSubmit(page, 'court', 'Chiffrer et enregistrer');
+  await waitForText(page, `${DIALOG} [role="alert"]`, 'La phrase secrète doit contenir au moins 6 caractères.');
+  // Typing clears the error.
+  await page.getByLabel('Phrase secrète *').press('End');
+  await page.getByLabel('Phrase secrète *').pressSequentially('s');
+  await page.locator(`${DIALOG} [role="alert"]`).waitFor({ state: 'detached' });
+  await page.getByLabel('Phrase secrète *').fill(PASS);
+  await button(page, 'Chiffrer et enregistrer').click();
+  await page.locator(`${DIALOG} progress`).waitFor();
+  await capture(page, 'sauvegarde-derivation-1280');
+  await page.locator(DIALOG).waitFor({ state: 'detached', timeout: 20000 });
+  const [file] = savedBackups(documents());
+  assert.ok(file, 'a backup file was saved');
+  const path = join(documents(), file);
+  await waitForText(page, '.bandeau-message span',
+    `Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : ${path}`);
+  await exportBackup(page, PASS);
+  await eventually(async () => savedBackups(documents()).length, 2);
+
+  // Outside the application: OpenSSL reads the page's file.
+  const verified = outilsRun(['sauvegarde', 'verifier', path], PASS);
+  assert.equal(verified.status, 0, verified.stderr);
+  assert.match(verified.stdout, /^Chantiers et clients : 3 fiche\(s\)$/m);
+  assert.match(verified.stdout, /^Total : 5 module\(s\), 15 fiche\(s\)\.$/m);
+  const decrypted = outilsRun(['sauvegarde', 'dechiffrer', path], PASS);
+  assert.equal(decrypted.status, 0, decrypted.stderr);
+  const payload = JSON.parse(decrypted.stdout) as Record<string, unknown>;
+  for (const table of TABLES) assert.deepEqual(payload[table], source[table], table);
+  const wrong = outilsRun(['sauvegarde', 'dechiffrer', path, join(documents(), 'clair.json')], 'pierre');
+  assert.equal(wrong.status, 1);
+  assert.equal(wrong.stderr.trim(), INVALID);
+  // Two exports of the same data share neither salt, IV nor data.
+  const [a, b] = savedBackups(documents()).map((name) =>
+    JSON.parse(readFileSync(join(documents(), name), 'utf8')) as Record<string, number[]>);
+  for (const key of ['sel', 'iv', 'donnees']) assert.notDeepEqual(a?.[key], b?.[key], key);
+
+  // A new PC: a fresh profile with its own owner and no records.
+  const fresh = await hosted.freshPage(DESKTOP);
+  await setUp(fresh.page, hosted.host().url, { identifiant: 'Nouveau', pin: '654321' });
+  await openSettings(fresh.page);
+  const before = await allTables(fresh.page);
+  await chooseRestoreFile(fresh.page, path);
+  await typePassphraseAndSubmit(fresh.page, 'pierre angulairE', 'Déchiffrer et restaurer');
+  await waitForText(fresh.page, `${DIALOG} [role="alert"]`, INVALID);
+  assert.deepEqual(await allTables(fresh.page), before, 'a wrong passphrase changes nothing');
+  await typePassphraseAndSubmit(fresh.page, PASS, 'Déchiffrer et restaurer');
+  await waitForText(fresh.page, '.bandeau-message span', 'Sauvegarde restaurée : 5 module(s), 15 fiche(s).');
+  const identity = (all: Record<string, Row[]>) =>
+    (all['parametres']?.find((row) => row['cle'] === 'structure')?.['valeur'] as Record<string, unknown>)['nomOrganisme'];
+  await eventually(async () => {
+    const { parametres, ...restored } = await allTables(fresh.page);
+    return { ...restored, nom: identity({ parametres: parametres ?? [] }) };
+  }, { ...Object.fromEntries(TABLES.map((table) => [table, source[table]])), nom: 'Entreprise Mabiala & Fils' });
+  const journalLines = await journal(fresh.page);
+  assert.equal(journalLines[journalLines.length - 1], 'RESTAURATION_SAUVEGARDE base_locale tables=5;lignes=15');
+  assert.deepEqual(errors, []);
+  assert.deepEqual(fresh.errors, []);
+});
+
+test('a backup with a row without id in its third table changes nothing', async () => {
+  const { page, errors } = await hosted.freshPage(DESKTOP);
+  await setUp(page, hosted.host().url, { samples: true });
+  await openSettings(page);
+  const before = await allTables(page);
+  const broken = join(hosted.profile(), 'cassee.kolvar.json');
+  writeFileSync(broken, nodeBackup({
+    structure: { nomOrganisme: 'Autre entreprise' },
+    chantiers_maconnerie: [{ id: 'x1' }], devis_encaissements: [{ id: 'x2' }],
+    materiaux_chantier: [{ id: 'x3' }, { materiau: 'Sans identifiant' }], equipe_manoeuvres: [], outillage_caisse: [],
+  }, PASS));
+  await chooseRestoreFile(page, broken);
+  await typePassphraseAndSubmit(page, PASS, 'Déchiffrer et restaurer');
+  await waitForText(page, `${DIALOG} [role="alert"]`,
+    'Échec de la restauration, aucune donnée modifiée : une fiche sans identifiant');
+  assert.deepEqual(await allTables(page), before);
+  assert.deepEqual(errors, []);
+});
+
+async function dialogClosesOnEscapeBackAndReload(viewport: Viewport, name: string): Promise<void> {
+  const { page, errors } = await hosted.freshPage(viewport);
+  await setUp(page, hosted.host().url);
+  await openSettings(page);
+  await page.locator('#parametres-affichage').scrollIntoViewIfNeeded();
+  await button(page, 'Exporter sauvegarde AES-256-GCM').click();
+  await page.locator(DIALOG).waitFor();
+  await page.getByLabel('Phrase secrète *').fill('secret-123');
+  await capture(page, `sauvegarde-dialogue-${name}`);
+  await page.keyboard.press('Escape');
+  await page.locator(DIALOG).waitFor({ state: 'detached' });
+  await page.waitForFunction(() => document.activeElement?.textContent?.trim() === 'Exporter sauvegarde AES-256-GCM');
+
+  await button(page, 'Exporter sauvegarde AES-256-GCM').click();
+  await page.locator(DIALOG).waitFor();
+  // The dialog opens with an empty passphrase: nothing typed before is kept.
+  assert.equal(await page.getByLabel('Phrase secrète *').inputValue(), '');
+  await page.goBack();
+  await page.locator(DIALOG).waitFor({ state: 'detached' });
+  await page.locator('.ecran-parametres').waitFor();
+
+  await button(page, 'Exporter sauvegarde AES-256-GCM').click();
+  await page.getByLabel('Phrase secrète *').fill('secret-123');
+  await page.reload();
+  await page.locator('.ecran-parametres, .tableau-de-bord').first().waitFor();
+  assert.equal(await page.locator(DIALOG).count(), 0);
+  assert.equal(await page.evaluate(() => JSON.stringify({ ...localStorage, ...sessionStorage }).includes('secret-123')),
+    false, 'the passphrase is stored nowhere');
+  assert.deepEqual(errors, []);
+}
+
+test('the passphrase dialog closes on Escape and back, and a reload forgets it (1280 × 800)', () =>
+  dialogClosesOnEscapeBackAndReload(DESKTOP, '1280'));
+test('the passphrase dialog closes on Escape and back, and a reload forgets it (390 × 844)', () =>
+  dialogClosesOnEscapeBackAndReload(PHONE, '390'));
