@@ -1,5 +1,6 @@
 #include "backup/backup_file.hpp"
 
+#include <array>
 #include <limits>
 #include <utility>
 
@@ -10,12 +11,18 @@ namespace bativa::core {
 namespace {
 
 void append_byte_list(std::string& out, std::string_view key, const Bytes& bytes, bool last) {
+    // Megabytes of bytes: each one's decimal text is written from a table.
+    static const std::array<std::string, 256> decimal = [] {
+        std::array<std::string, 256> texts;
+        for (std::size_t i = 0; i < texts.size(); ++i) texts[i] = std::to_string(i);
+        return texts;
+    }();
     out += "  \"";
     out += key;
     out += "\": [";
     for (std::size_t i = 0; i < bytes.size(); ++i) {
         out += i == 0 ? "\n    " : ",\n    ";
-        out += std::to_string(bytes[i]);
+        out += decimal[bytes[i]];
     }
     out += bytes.empty() ? "]" : "\n  ]";
     out += last ? "\n" : ",\n";
