@@ -15,13 +15,6 @@
 namespace bativa::core {
 namespace {
 
-Json journal_json(const JournalFields& fields) {
-    return Json{{"utilisateur", fields.utilisateur},
-                {"action", fields.action},
-                {"cible", fields.cible},
-                {"details", fields.details}};
-}
-
 std::string bytes_text(const Bytes& bytes) { return std::string(bytes.begin(), bytes.end()); }
 
 std::optional<Bytes> base64_argument(const Json& arguments, const char* key) {
@@ -72,7 +65,7 @@ CommandAnswer plan_restore_command(const Json& arguments) {
     return CommandAnswer::success(Json{
         {"tables", std::move(tables)},
         {"structure", plan->structure ? *plan->structure : Json(nullptr)},
-        {"journal", journal_json(plan->journal)},
+        {"journal", journal_fields_json(plan->journal)},
         {"message", plan->message},
     });
 }
@@ -142,7 +135,7 @@ CommandAnswer resolve_conflict_command(const Json& arguments) {
         text_argument(arguments, "utilisateur"));
     return CommandAnswer::success(Json{
         {"fiche", std::move(resolution.record)},
-        {"journal", journal_json(resolution.journal)},
+        {"journal", journal_fields_json(resolution.journal)},
         {"message", resolution.message},
     });
 }

@@ -38,4 +38,11 @@ std::optional<std::array<std::uint8_t, 16>> random_bytes_argument(const Json& ar
     return bytes;
 }
 
+Json journal_fields_json(const JournalFields& fields) {
+    return Json{{"utilisateur", fields.utilisateur},
+                {"action", fields.action},
+                {"cible", fields.cible},
+                {"details", fields.details}};
+}
+
 }  // namespace bativa::core

@@ -1,11 +1,12 @@
 #pragma once
-// Argument readers shared by the store and account commands.
+// Argument readers and answer pieces shared by the store, account and collaboration commands.
 #include <array>
 #include <cstdint>
 #include <optional>
 #include <string>
 #include <vector>
 
+#include "store/journal_chain.hpp"
 #include "util/json.hpp"
 
 namespace bativa::core {
@@ -20,5 +21,8 @@ std::optional<std::vector<std::string>> text_list_argument(const Json& arguments
 
 // Exactly 16 whole numbers 0..255 under `key`; nothing otherwise.
 std::optional<std::array<std::uint8_t, 16>> random_bytes_argument(const Json& arguments, const char* key);
+
+// Journal fields as the page reads them: {utilisateur, action, cible, details}.
+Json journal_fields_json(const JournalFields& fields);
 
 }  // namespace bativa::core

@@ -20,13 +20,6 @@
 namespace bativa::core {
 namespace {
 
-Json journal_fields_json(const JournalFields& fields) {
-    return Json{{"utilisateur", fields.utilisateur},
-                {"action", fields.action},
-                {"cible", fields.cible},
-                {"details", fields.details}};
-}
-
 std::string_view outcome_name(SaveOutcome outcome) {
     switch (outcome) {
         case SaveOutcome::Created: return "creation";
