@@ -152,6 +152,28 @@ test('a backup with a row without id in its third table changes nothing', async 
   assert.deepEqual(errors, []);
 });
 
+test('a reload during a restore leaves the old tables or the restored ones, never a mix', async () => {
+  const { page } = await hosted.freshPage(DESKTOP);
+  await setUp(page, hosted.host().url, { samples: true });
+  const source = await allTables(page);
+  const file = join(hosted.profile(), 'rechargement.kolvar.json');
+  writeFileSync(file, nodeBackup(Object.fromEntries(TABLES.map((table) => [table, source[table]])), PASS, 600000));
+  const fresh = await hosted.freshPage(PHONE);
+  await setUp(fresh.page, hosted.host().url);
+  await openSettings(fresh.page);
+  await chooseRestoreFile(fresh.page, file);
+  await typePassphraseAndSubmit(fresh.page, PASS, 'Déchiffrer et restaurer');
+  await fresh.page.locator(`${DIALOG} progress`).waitFor();
+  await fresh.page.reload();
+  await fresh.page.locator('.ecran-parametres, .tableau-de-bord').first().waitFor();
+  const after = await allTables(fresh.page);
+  const restored = (await journal(fresh.page)).filter((line) => line.startsWith('RESTAURATION_SAUVEGARDE'));
+  assert.ok(restored.length <= 1);
+  for (const table of TABLES) {
+    assert.deepEqual(after[table], restored.length === 0 ? [] : source[table], `${table} (${restored.length} restore)`);
+  }
+});
+
 async function dialogClosesOnEscapeBackAndReload(viewport: Viewport, name: string): Promise<void> {
   const { page, errors } = await hosted.freshPage(viewport);
   await setUp(page, hosted.host().url);
