@@ -45,14 +45,15 @@ export async function invokeHost<T>(command: string, args: Record<string, unknow
 
 // ---------------------------------------------------------------- Base64
 
-// Standard alphabet with "=" padding.
+// Standard alphabet with "=" padding. Encoded in parts of whole 3-byte groups, which
+// join into the same text: megabytes go several times faster than through one btoa.
 export function bytesToBase64(bytes: Uint8Array): string {
-  let binary = '';
-  const chunk = 0x8000;  // keeps String.fromCharCode's argument list small
+  const parts: string[] = [];
+  const chunk = 3 * 8192;  // also keeps String.fromCharCode's argument list small
   for (let i = 0; i < bytes.length; i += chunk) {
-    binary += String.fromCharCode(...bytes.subarray(i, i + chunk));
+    parts.push(btoa(String.fromCharCode(...bytes.subarray(i, i + chunk))));
   }
-  return btoa(binary);
+  return parts.join('');
 }
 
 // The text's UTF-8 bytes (no byte-order mark) in Base64.
