@@ -6,7 +6,7 @@
 import { useRef, useState } from 'preact/hooks';
 import type { LocalStore } from '../store/database';
 import { Dialog } from '../ui/components/Dialog';
-import { BackupRefusal, BACKUP_FAILED, exportBackup, restoreBackup } from './backup_file';
+import { BACKUP_FAILED, BACKUP_INVALID, exportBackup, restoreBackup } from './backup_file';
 import type { BackupPhase, Restored } from './backup_file';
 import './backup.css';
 
@@ -71,8 +71,8 @@ export function BackupDialog({ request, store, structure, user, onDone, onRestor
       }
     } catch (failure) {
       setBusy(false);
-      const text = failure instanceof BackupRefusal ? failure.message : '';
-      setError(text || (exporting ? BACKUP_FAILED : String(failure)));
+      const text = failure instanceof Error ? failure.message : '';
+      setError(text || (exporting ? BACKUP_FAILED : BACKUP_INVALID));
       field.current?.focus();
     }
   };

@@ -20,8 +20,8 @@ export function Dialog({ title, children, actions, onEscape, extraClass }: Props
   useFocusLayer(box, { onEscape });
   return (
     <div class="voile" role="presentation">
-      <div ref={box} class={extraClass ? `dialogue ${extraClass}` : 'dialogue'} role="dialog" aria-modal="true" aria-labelledby="titre-dialogue"
-        aria-describedby="texte-dialogue">
+      <div ref={box} class={extraClass ? `dialogue ${extraClass}` : 'dialogue'} role="dialog" aria-modal="true"
+        aria-labelledby="titre-dialogue" aria-describedby="texte-dialogue">
         <h2 id="titre-dialogue">{title}</h2>
         <div id="texte-dialogue" class="dialogue-texte">{children}</div>
         <div class="dialogue-actions">{actions}</div>

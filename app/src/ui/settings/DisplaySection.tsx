@@ -1,5 +1,6 @@
 // The display of forms (field height and label gap, stored for this layout and this
-// account as the sliders move), its preview and reset, and the sample records.
+// account as the sliders move), its preview and reset, the encrypted backup's export
+// and restore (the shell's passphrase dialog), and the sample records.
 import { useEffect, useRef, useState } from 'preact/hooks';
 import type { BackupMode } from '../../backup/BackupDialog';
 import { preferenceStore } from '../../platform/key_value_store';

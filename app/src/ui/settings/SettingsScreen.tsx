@@ -1,6 +1,6 @@
 // The settings screen of the host device: the organisation identity, the visuals of
-// A4 documents, the documents' orientations, the form display, the sample records and the account's own PIN, with
-// one message strip for what was done.
+// A4 documents, the documents' orientations, the form display, the encrypted backup,
+// the sample records and the account's own PIN, with one message strip for what was done.
 import { useRef, useState } from 'preact/hooks';
 import type { BackupMode } from '../../backup/BackupDialog';
 import type { LocalStore } from '../../store/database';
