@@ -16,7 +16,6 @@
 namespace bativa::core {
 
 inline constexpr std::uint32_t kBackupIterations = 600000;
-inline constexpr std::size_t kBackupSaltBytes = 16;
 inline constexpr std::size_t kBackupIvBytes = 12;
 inline constexpr std::size_t kBackupTagBytes = 16;
 
