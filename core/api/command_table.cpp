@@ -16,6 +16,7 @@ const std::vector<CommandEntry>& command_table() {
         add_document_commands(entries);
         add_list_commands(entries);
         add_backup_commands(entries);
+        add_collab_commands(entries);
         return entries;
     }();
     return table;

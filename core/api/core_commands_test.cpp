@@ -14,7 +14,8 @@ namespace {
 // Every case file of the shared table, concatenated.
 Json load_cases() {
     Json all = Json::array();
-    for (const char* file : {"command_cases.json", "store_command_cases.json", "backup_command_cases.json"}) {
+    for (const char* file : {"command_cases.json", "store_command_cases.json", "backup_command_cases.json",
+                             "collab_command_cases.json"}) {
         std::ifstream in(std::string(BATIVA_SOURCE_DIR) + "/core/api/testdata/" + file);
         std::stringstream text;
         text << in.rdbuf();
