@@ -25,8 +25,11 @@ await build({
   logLevel: 'warning',
 });
 // The Web Workers (classic scripts beside app.js), each with the core inside: credential
-// hashing for devices without WebCrypto, and PDF drawing.
-for (const [entry, name] of [['access/hash_worker.ts', 'hash_worker.js'], ['documents/pdf_worker.ts', 'pdf_worker.js']]) {
+// hashing for devices without WebCrypto, PDF drawing, and the Wi-Fi snapshot.
+for (const [entry, name] of [
+  ['access/hash_worker.ts', 'hash_worker.js'], ['documents/pdf_worker.ts', 'pdf_worker.js'],
+  ['collab/snapshot_worker.ts', 'snapshot_worker.js'],
+]) {
   await build({
     entryPoints: [join(root, 'app', 'src', entry)],
     outfile: join(out, name),

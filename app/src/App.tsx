@@ -9,6 +9,7 @@ import { conflictQueue } from './backup/conflict_queue';
 import type { ConflictChoice } from './core/backup';
 import { ConflictDialog } from './backup/ConflictDialog';
 import { usePendingConflicts } from './backup/use_conflicts';
+import { HostSharing } from './collab/host_sharing';
 import { endSession, sessionAccount } from './access/session';
 import { permissionsForRole, roleLabel } from './core/accounts';
 import { catalogue, productConfiguration, supportTelephone } from './core/catalogue';
@@ -35,6 +36,7 @@ import { ModuleScreen } from './ui/module/ModuleScreen';
 import { SetupAssistant } from './ui/screens/SetupAssistant';
 import { SettingsScreen } from './ui/settings/SettingsScreen';
 import { SignInScreen } from './ui/screens/SignInScreen';
+import { TeamScreen } from './ui/team/TeamScreen';
 import { readAccounts } from './ui/shell/accounts_list';
 import { AppFrame } from './ui/shell/AppFrame';
 import { AppHeader } from './ui/shell/AppHeader';
@@ -55,6 +57,7 @@ import {
 } from './ui/shell/navigation';
 import type { Access, Navigation, NavigationResult, NavigationState } from './ui/shell/navigation';
 import { NavigationGuardDialog } from './ui/shell/NavigationGuardDialog';
+import { PeriodicWork } from './ui/shell/periodic_work';
 import { chromeFor } from './ui/shell/responsive';
 import type { Layout } from './ui/shell/responsive';
 import type { Screen } from './ui/shell/screen_registry';
@@ -88,18 +91,21 @@ interface Started {
   account: Account | null;
   identity: Structure;
   counts: Counts;
+  // Wi-Fi sharing of the host device (none on a collaborator device).
+  sharing: HostSharing | null;
 }
 
 // Start-up of the host device: the accounts and the session, the organisation
-// identity over its defaults, the counts.
+// identity over its defaults, the invitations and the Wi-Fi server's status, the counts.
 async function startUp(): Promise<Started> {
   const device = detectDevice(document);
   const store = await openStore();
+  const sharing = device === 'collaborateur' ? null : new HostSharing(store);
   const [accounts, stored, counts] = await Promise.all([
-    readAccounts(store), getParametre(store, STRUCTURE_KEY), readCounts(store),
+    readAccounts(store), getParametre(store, STRUCTURE_KEY), readCounts(store), sharing?.load(),
   ]);
   const account = accounts.length > 0 ? sessionAccount(accounts) : null;
-  return { device, store, accounts, account, identity: overDefaults(stored), counts };
+  return { device, store, accounts, account, identity: overDefaults(stored), counts, sharing };
 }
 
 export function App() {
@@ -126,7 +132,7 @@ export function App() {
 function Application({ started, layout }: { started: Started; layout: Layout }) {
   const product = productConfiguration();
   const modules = catalogue();
-  const { store, device } = started;
+  const { store, device, sharing } = started;
   const collaborator = device === 'collaborateur';
 
   const [accounts, setAccounts] = useState(started.accounts);
@@ -165,14 +171,22 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   }, [theme, account]);
 
   const refreshCounts = useCallback(async () => setCounts(await readCounts(store)), [store]);
-  // Data changed (a save, a deletion, an import, samples): the counts follow. The Wi-Fi
-  // publication of the host joins here once sharing exists.
-  const dataChanged = () => void refreshCounts();
+  // Grows when collaborators' changes were taken in: the open screens read again.
+  const [takenIn, setTakenIn] = useState(0);
+  const work = useMemo(() => new PeriodicWork({
+    counts: () => void refreshCounts(),
+    screens: () => setTakenIn((version) => version + 1),
+  }), [refreshCounts]);
+  useEffect(() => (sharing ? work.followSharing(sharing) : undefined), [work, sharing]);
+  // Data changed (a save, a deletion, an import, samples, an account): the counts
+  // follow, and the change is published while Wi-Fi sharing is on.
+  const dataChanged = () => work.dataChanged('local');
   // Save identity: the record becomes the current identity, then is stored with its
-  // journal entry. The Wi-Fi intake cycle of the host joins here once sharing exists.
+  // journal entry; while sharing is on, one intake cycle carries it to collaborators.
   const saveIdentity = async (structure: Structure) => {
     setIdentity(structure);
     await storeIdentity(store, structure, account?.identifiant ?? null);
+    work.publish();
   };
 
   const apply = (result: NavigationResult) => {
@@ -319,7 +333,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
 
   const loadSamples = async () => {
     await generateSamples(store, account.identifiant);
-    await refreshCounts();
+    dataChanged();
   };
 
 
@@ -350,7 +364,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
               resumedForm.current = null;
               return form;
             }}
-            onDataChanged={dataChanged} />
+            onDataChanged={dataChanged} changedElsewhere={takenIn} />
         ) : null;
       case 'parametres':
         return (
@@ -358,8 +372,10 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
             onIdentityChange={setIdentity} onSaveIdentity={saveIdentity} onDataChanged={dataChanged}
             onBackup={(request, say) => setBackup({ ...request, say })} />
         );
+      case 'equipe':
+        return sharing ? <TeamScreen store={store} account={account} identity={identity} sharing={sharing} /> : null;
       case 'journal':
-        return <JournalScreen store={store} />;
+        return <JournalScreen store={store} changedElsewhere={takenIn} />;
       case 'aide':
         return (
           <HelpScreen productName={product.nom} supportTelephone={supportTelephone()} modules={modules}

@@ -15,3 +15,8 @@ export function newUuid(): string {
 export function newSalt(): string {
   return saltFromBytes(randomBytes(16));
 }
+
+// `count` random 32-bit values.
+export function randomWords(count: number): number[] {
+  return Array.from(globalThis.crypto.getRandomValues(new Uint32Array(count)));
+}

@@ -7,8 +7,14 @@ import type { LocalStore } from './database';
 import { addChainedEntry, JOURNAL_TABLE, lastEntryIn } from './journal';
 import { META_TABLE } from './key_value';
 import { inWriteTransaction } from './transaction';
+import type { WriteTransaction } from './transaction';
 
 export type Training = 'formation' | 'normal';
+
+// A write of the caller's that must commit or fail together with the save or the
+// deletion: it runs first inside the same transaction (whose tables include `meta`),
+// awaits nothing but requests of `tx`, and may throw to cancel the whole write.
+export type AlongsideWrite = (tx: WriteTransaction) => Promise<void>;
 
 // Stores `values` as the next version of their record (a new record without an id)
 // and returns the stored record. Outside training mode it also drops the record's
@@ -17,11 +23,13 @@ export type Training = 'formation' | 'normal';
 // nothing written and rejects.
 export async function saveRecord(
   store: LocalStore, table: string, values: IncomingValues, user: string, training: Training = 'normal',
+  alongside?: AlongsideWrite,
 ): Promise<StoredRecord> {
   const nowMs = store.now();
   const identity = saveIdentity(values, store.newUuid(), store.newUuid());
   const normal = training === 'normal';
   return inWriteTransaction(store.db, [table, JOURNAL_TABLE, META_TABLE], async (tx) => {
+    await alongside?.(tx);
     const records = tx.objectStore(table);
     const meta = tx.objectStore(META_TABLE);
     // The reads go out together; outside training the save also needs the
@@ -49,10 +57,11 @@ export async function saveRecord(
 // the number of ids given; an empty list writes nothing. A failure leaves nothing
 // written and rejects.
 export async function bulkDelete(
-  store: LocalStore, table: string, ids: readonly string[], user: string,
+  store: LocalStore, table: string, ids: readonly string[], user: string, alongside?: AlongsideWrite,
 ): Promise<number> {
   if (ids.length === 0) return 0;
   return inWriteTransaction(store.db, [table, JOURNAL_TABLE, META_TABLE], async (tx) => {
+    await alongside?.(tx);
     const records = tx.objectStore(table);
     const meta = tx.objectStore(META_TABLE);
     const [row, last] = await Promise.all([

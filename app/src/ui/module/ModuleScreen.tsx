@@ -155,7 +155,7 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
 
   useEffect(() => {
     void load();
-  }, [load]);
+  }, [load, props.changedElsewhere]);
 
   // ---------------------------------------------------------------- the list pipeline
   const entries = useMemo(() => listEntries(records), [records]);

@@ -11,7 +11,13 @@ export function journalTime(horodatage: string): string {
   return horodatage.replace('T', ' ').slice(0, 19);
 }
 
-export function JournalScreen({ store }: { store: LocalStore }) {
+interface Props {
+  store: LocalStore;
+  // Grows when entries were added elsewhere (collaborators' changes taken in).
+  changedElsewhere?: number;
+}
+
+export function JournalScreen({ store, changedElsewhere }: Props) {
   const [entries, setEntries] = useState<JournalEntry[] | null>(null);
   const [result, setResult] = useState<{ text: string; intact: boolean } | null>(null);
   const [checking, setChecking] = useState(false);
@@ -25,7 +31,7 @@ export function JournalScreen({ store }: { store: LocalStore }) {
     return () => {
       live = false;
     };
-  }, [store]);
+  }, [store, changedElsewhere]);
 
   const verify = async () => {
     setChecking(true);

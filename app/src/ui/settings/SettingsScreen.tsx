@@ -6,6 +6,8 @@ import type { BackupMode } from '../../backup/BackupDialog';
 import type { LocalStore } from '../../store/database';
 import type { Account } from '../../types/store';
 import type { Structure } from '../organisation/organisation_identity';
+import { MessageStrip } from '../components/MessageStrip';
+import type { Say, ScreenMessage } from '../components/MessageStrip';
 import { IDENTITY_SAVED } from '../organisation/save_identity';
 import { DisplaySection } from './DisplaySection';
 import { IdentitySection } from './IdentitySection';
@@ -15,8 +17,7 @@ import { VisualsSection } from './VisualsSection';
 import '../form/form.css';
 import './settings.css';
 
-// What the sections report: a sentence, shown as a failure when `alert`.
-export type Say = (text: string, alert?: boolean) => void;
+export type { Say } from '../components/MessageStrip';
 
 // Saves the identity in memory as `change` makes it (so that typing done while an image
 // was prepared is kept), with the sentence shown once it is stored.
@@ -52,7 +53,7 @@ const SECTIONS: [string, string][] = [
 
 export function SettingsScreen(props: Props) {
   const { identity, phone } = props;
-  const [message, setMessage] = useState<{ text: string; alert: boolean } | null>(null);
+  const [message, setMessage] = useState<ScreenMessage | null>(null);
   const say: Say = (text, alert = false) => setMessage({ text, alert });
   const latest = useRef(identity);
   latest.current = identity;
@@ -78,13 +79,7 @@ export function SettingsScreen(props: Props) {
           ))}
         </nav>
       )}
-      {message && (
-        <div class={`bandeau-message boite-info ${message.alert ? 'alerte' : 'succes'}`}
-          role={message.alert ? 'alert' : 'status'}>
-          <span>{message.text}</span>
-          <button type="button" class="bouton petit" onClick={() => setMessage(null)}>Fermer</button>
-        </div>
-      )}
+      <MessageStrip message={message} onClose={() => setMessage(null)} />
       <IdentitySection identity={identity} onChange={props.onIdentityChange} save={saveWith} />
       <VisualsSection identity={identity} save={saveWith} say={say} />
       <OrientationSection say={say} />

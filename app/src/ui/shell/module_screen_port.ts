@@ -37,4 +37,7 @@ export interface ModuleScreenProps {
   onDataChanged: () => void;
   // The form to show again instead of the list (once), after the same account unlocked.
   takeResumedForm?: () => FormState | null;
+  // Grows when records were changed elsewhere (collaborators' changes taken in): the
+  // screen reads its records again.
+  changedElsewhere?: number;
 }
