@@ -25,7 +25,7 @@ export function ResetAccessDialog({ account, onReset, onCancel }: Props) {
     void run(async () => setError((await onReset({ password, pin })) ?? ''));
   };
   return (
-    <Dialog title={`Réinitialiser les accès de ${account.identifiant}`}
+    <Dialog title={`Réinitialiser les accès de ${account.identifiant}`} onEscape={() => { if (!working) onCancel(); }}
       actions={(
         <>
           <button type="button" class="bouton" disabled={working} onClick={onCancel}>Annuler</button>
