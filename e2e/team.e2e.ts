@@ -1,0 +1,219 @@
+// The Équipe & Wi-Fi screen as the owner uses it, in Chromium against bativa-web with
+// its real Wi-Fi server on 127.0.0.1: sharing switched on, a collaborator created with
+// its invitation and QR code, the collaborator's change (sent with raw requests, as its
+// phone would) taken into the owner's register by the 2-second intake, the device
+// revoked, and a pulled batch that survives a reload in the middle of a cycle.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { execFileSync } from 'node:child_process';
+import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
+import { join } from 'node:path';
+import type { Page } from 'playwright-core';
+import {
+  button, capture, captures, DESKTOP, eventually, hostForThisFile, isPhone, journal, PHONE, rows, setUp, waitForText,
+} from './page_helpers';
+
+const hosted = hostForThisFile('equipe');
+
+const SITES = 'chantiers_maconnerie';
+const hash = (secret: string, sel: string) =>
+  pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
+
+async function openTeam(page: Page): Promise<void> {
+  if (isPhone(page)) {
+    await button(page, 'Plus').click();
+    await page.locator('.tiroir-plus').getByRole('button', { name: 'Équipe & Wi-Fi' }).click();
+  } else {
+    await page.locator('.barre-laterale').getByRole('button', { name: 'Équipe', exact: true }).click();
+  }
+  await page.locator('.ecran-equipe').waitFor();
+}
+
+const message = (page: Page, expected: string) => waitForText(page, '.bandeau-message span', expected);
+
+// The server's address once the badge says sharing is on.
+async function switchSharingOn(page: Page): Promise<string> {
+  await button(page, 'Activer le partage Wi-Fi local').click();
+  const badge = page.locator('.ligne-partage .badge-statut', { hasText: 'Actif · ' });
+  await badge.waitFor();
+  const urlBase = ((await badge.textContent()) ?? '').replace('Actif · ', '').trim();
+  assert.match(urlBase, /^http:\/\/127\.0\.0\.1:\d+$/);
+  await message(page,
+    `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`);
+  return urlBase;
+}
+
+async function switchSharingOff(page: Page): Promise<void> {
+  await button(page, 'Arrêter le partage Wi-Fi').click();
+  await message(page, 'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
+  await waitForText(page, '.ligne-partage .badge-statut', 'Serveur Wi-Fi arrêté');
+  await page.locator('.cadre-appareils').waitFor({ state: 'detached' });
+}
+
+interface Collaborator { identifiant: string; password: string; pin: string; code: string }
+
+async function createCollaborator(page: Page, nom: string, identifiant: string): Promise<Collaborator> {
+  const card = page.locator('form', { hasText: 'Créer un collaborateur' });
+  await card.getByLabel('Nom complet *').fill(nom);
+  await card.getByLabel('Identifiant *').fill(identifiant);
+  await card.getByLabel('Mot de passe *').fill('chantier1');
+  await card.getByLabel('PIN (6 chiffres) *').fill('246810');
+  await card.getByLabel('Rôle').selectOption('gestionnaire');
+  await button(page, 'Créer collaborateur & invitation 15 min').click();
+  await page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' }).waitFor();
+  const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
+  assert.match(code, /^\d{6}$/);
+  return { identifiant: identifiant.toLowerCase(), password: 'chantier1', pin: '246810', code };
+}
+
+async function api(urlBase: string, path: string, body: unknown, token?: string) {
+  const response = await fetch(`${urlBase}${path}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+    body: JSON.stringify(body),
+  });
+  return { status: response.status, body: await response.json() as Record<string, unknown> };
+}
+
+// The collaborator's phone: joins with the code, then signs in, personalising its first access.
+async function signIn(urlBase: string, who: Collaborator, deviceLabel: string): Promise<string> {
+  const joined = await api(urlBase, '/api/wifi/rejoindre', { code: who.code });
+  assert.equal(joined.status, 200, JSON.stringify(joined.body));
+  const sel = String(joined.body['sel_hex']);
+  const newSel = randomBytes(16).toString('hex');
+  const login = await api(urlBase, '/api/wifi/login', {
+    identifiant: who.identifiant, pin_hash_hex: hash(who.pin, sel), mot_de_passe_hash_hex: hash(who.password, sel),
+    code_invite: who.code, nouveau_sel_hex: newSel, nouveau_pin_hash_hex: hash('135790', newSel),
+    nouveau_mdp_hash_hex: hash('personnel1', newSel), device_label: deviceLabel,
+  });
+  assert.equal(login.status, 200, JSON.stringify(login.body));
+  return String(login.body['token']);
+}
+
+async function sendSite(urlBase: string, token: string, id: string, nom: string) {
+  return api(urlBase, '/api/wifi/mutate', {
+    type: 'upsert', table: SITES, op_uuid: randomUUID(), record: { id, nom_chantier: nom, client: 'M. Okemba' },
+  }, token);
+}
+
+interface Site { id: string; nom_chantier: string; version_enregistrement: number }
+const siteNamed = async (page: Page, id: string) =>
+  (await rows<Site>(page, SITES)).filter((r) => r.id === id).map((r) => [r.nom_chantier, r.version_enregistrement]);
+const entriesFor = async (page: Page, target: string) =>
+  (await rows<{ utilisateur: string; action: string; cible: string }>(page, 'journal'))
+    .filter((e) => e.cible === target).map((e) => `${e.utilisateur} ${e.action}`);
+
+test('the owner shares, invites a collaborator by QR code, takes in its change and revokes its device', async () => {
+  const { page, errors } = await hosted.freshPage(DESKTOP);
+  await setUp(page, hosted.host().url);
+  await openTeam(page);
+  await waitForText(page, '.ligne-partage .badge-statut', 'Serveur Wi-Fi arrêté');
+  const urlBase = await switchSharingOn(page);
+  await eventually(async () => (await journal(page)).filter((l) => l.startsWith('DEMARRAGE')),
+    [`DEMARRAGE_WIFI_LOCAL ${urlBase} actif`]);
+  await waitForText(page, '.cadre-appareils h3', 'Appareils secondaires connectés (0)');
+
+  const paul = await createCollaborator(page, 'Paul Ngoma', 'Paul');
+  const link = `${urlBase}/rejoindre-equipe?invite=${paul.code}`;
+  await waitForText(page, '.lien-invitation', link);
+  const row = page.locator('.tableau-comptes tr', { hasText: 'paul' });
+  await row.locator('.badge-statut', { hasText: 'À personnaliser' }).waitFor();
+  await eventually(async () => (await journal(page)).filter((l) => l.startsWith('AJOUT')),
+    ['AJOUT_COLLABORATEUR paul gestionnaire']);
+
+  // The QR code shown decodes to the exact joining link.
+  const qr = page.getByRole('img', { name: `QR Code invitation ${paul.code}` });
+  assert.deepEqual(await qr.evaluate((img: HTMLImageElement) => [img.width, img.height]), [176, 176]);
+  const qrFile = join(captures, 'equipe-qr.png');
+  await qr.screenshot({ path: qrFile });
+  assert.equal(execFileSync('zbarimg', ['--quiet', '--raw', qrFile]).toString().trim(), link);
+  await capture(page, 'equipe-bureau', true);
+
+  // The phone signs in and sends a new site: it reaches the owner's register within a cycle.
+  const token = await signIn(urlBase, paul, 'Android Chrome');
+  const sent = await sendSite(urlBase, token, 'site-paul-1', 'Villa Mbemba');
+  assert.equal(sent.status, 200, JSON.stringify(sent.body));
+  await eventually(() => siteNamed(page, 'site-paul-1'), [['Villa Mbemba', 1]], 6000);
+  await eventually(() => entriesFor(page, `${SITES}:site-paul-1`), ['paul CREATION']);
+  // The first access came back with the same cycle; the device is listed.
+  await row.locator('.badge-statut', { hasText: 'Personnalisé' }).waitFor();
+  const device = page.locator('.cadre-appareils tr', { hasText: 'Android Chrome' });
+  await device.waitFor();
+  assert.equal(((await device.locator('td').first().textContent()) ?? '').trim(), 'Paul Ngoma (paul)');
+  await waitForText(page, '.cadre-appareils h3', 'Appareils secondaires connectés (1)');
+
+  await device.getByRole('button', { name: 'Révoquer cet appareil' }).click();
+  await message(page, 'Appareil « paul (Android Chrome) » déconnecté et révoqué immédiatement.');
+  await device.waitFor({ state: 'detached' });
+  const refused = await sendSite(urlBase, token, 'site-paul-2', 'Clôture');
+  assert.equal(refused.status, 401);
+  await eventually(async () => (await journal(page)).filter((l) => l.startsWith('REVOCATION_APPAREIL')),
+    [`REVOCATION_APPAREIL_WIFI paul (Android Chrome) ${token.slice(0, 10)}`]);
+
+  await switchSharingOff(page);
+  await eventually(async () => (await journal(page)).filter((l) => l.startsWith('ARRET')), ['ARRET_WIFI_LOCAL serveur_lan arrete']);
+  assert.deepEqual(errors, []);
+});
+
+test('a batch pulled just before a reload is applied after it, once', async () => {
+  const { page, context, errors } = await hosted.freshPage(DESKTOP);
+  await setUp(page, hosted.host().url, { identifiant: 'Maitre' });
+  await openTeam(page);
+  const urlBase = await switchSharingOn(page);
+  const koffi = await createCollaborator(page, 'Koffi Mabiala', 'koffi');
+  const token = await signIn(urlBase, koffi, 'Tablette');
+
+  // Another tab holds the sites table, so the cycle pulls and keeps the batch but cannot apply it.
+  const blocker = await context.newPage();
+  await blocker.goto(`${hosted.host().origin}/app.css`);
+  await blocker.evaluate(([database, table]) => new Promise<void>((resolve) => {
+    const open = indexedDB.open(database as string, 1);
+    open.onsuccess = () => {
+      const tx = open.result.transaction(table as string, 'readwrite');
+      const store = tx.objectStore(table as string);
+      const keepBusy = () => { if (!(window as { release?: boolean }).release) store.get('x').onsuccess = keepBusy; };
+      keepBusy();
+      resolve();
+    };
+  }), ['kolvar_com_kolvar_bativa', SITES] as const);
+
+  const sent = await sendSite(urlBase, token, 'site-koffi', 'Dalle Poto-Poto');
+  assert.equal(sent.status, 200, JSON.stringify(sent.body));
+  await eventually(async () => {
+    const meta = await rows<{ cle: string; valeur: { mutations?: unknown[] } }>(page, 'meta');
+    return meta.find((m) => m.cle === 'intake_wifi_en_attente')?.valeur.mutations?.length ?? 0;
+  }, 1, 6000);
+  assert.deepEqual(await entriesFor(page, `${SITES}:site-koffi`), []);
+
+  await page.reload();
+  await blocker.evaluate(() => { (window as { release?: boolean }).release = true; });
+  await blocker.close();
+  await page.locator('.tableau-de-bord, .ecran-equipe').first().waitFor();
+  await eventually(() => siteNamed(page, 'site-koffi'), [['Dalle Poto-Poto', 1]], 8000);
+  // Two more cycles later it is still there once, journalled once.
+  await page.waitForTimeout(4500);
+  assert.deepEqual(await siteNamed(page, 'site-koffi'), [['Dalle Poto-Poto', 1]]);
+  assert.deepEqual(await entriesFor(page, `${SITES}:site-koffi`), ['koffi CREATION']);
+  await openTeam(page);
+  await switchSharingOff(page);
+  assert.deepEqual(errors, []);
+});
+
+test('on a phone the screen reads top to bottom and a revoked account loses its actions', async () => {
+  const { page, errors } = await hosted.freshPage(PHONE);
+  await setUp(page, hosted.host().url, { identifiant: 'Patron' });
+  await openTeam(page);
+  const awa = await createCollaborator(page, 'Awa Loemba', 'awa');
+  assert.match(await page.locator('.lien-invitation').innerText(), new RegExp(`invite=${awa.code}$`));
+  const row = page.locator('.tableau-comptes tr', { hasText: 'awa' });
+  await row.getByRole('button', { name: 'Révoquer' }).click();
+  await message(page, 'Accès de awa révoqué immédiatement.');
+  await row.locator('.badge-statut', { hasText: 'Révoqué' }).waitFor();
+  await row.getByRole('button', { name: 'Inviter (15 min)' }).waitFor({ state: 'detached' });
+  await row.getByRole('button', { name: 'Réactiver' }).click();
+  await message(page, 'Compte awa réactivé.');
+  await eventually(async () => (await journal(page)).filter((l) => /^RE\w+_COLLAB /.test(l)),
+    ['REVOCATION_COLLAB awa gestionnaire', 'REACTIVATION_COLLAB awa gestionnaire']);
+  await capture(page, 'equipe-telephone', true);
+  assert.deepEqual(errors, []);
+});
