@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { defaultWifiStatus } from '../platform/host-bridge';
 import type { PulledMutations, WifiStatus } from '../platform/host-bridge';
-import { latestJournal } from '../store/journal';
+import { appendJournal, latestJournal } from '../store/journal';
 import { getMeta } from '../store/key_value';
 import { freshStore, loadTestCore, T0 } from '../store/store_fixture';
 import type { TestStore } from '../store/store_fixture';
@@ -165,7 +165,55 @@ test('one cycle at a time: a tick during a cycle does nothing; a change publishe
   bridge.pullGate = null;
   open();
   await Promise.all([firstTick, published]);
+  // The change came before the first snapshot was built: that push carries it.
+  assert.deepEqual(bridge.calls.filter((c) => c !== 'status'), ['pull', 'push snapshot-1', 'pull']);
+});
+
+test('a change published while a snapshot is being pushed is pushed again by the next cycle', async () => {
+  const bridge = new FakeBridge();
+  bridge.status0 = running();
+  const { sharing } = await sharingWith(bridge);
+  const push = bridge.push;
+  let later: Promise<void> = Promise.resolve();
+  bridge.push = async (snapshot) => {
+    bridge.push = push;
+    later = sharing.publish();
+    return push(snapshot);
+  };
+  await sharing.tick();
+  await later;
   assert.deepEqual(bridge.calls.filter((c) => c !== 'status'), ['pull', 'push snapshot-1', 'pull', 'push snapshot-2']);
+});
+
+test('a quiet cycle only pulls; a local change, a journal entry or a pulled batch brings a push back', async () => {
+  const bridge = new FakeBridge();
+  bridge.status0 = running();
+  const { store, sharing } = await sharingWith(bridge);
+  const pushes = () => bridge.calls.filter((c) => c.startsWith('push'));
+  await sharing.tick();
+  await sharing.tick();
+  assert.deepEqual(pushes(), ['push snapshot-1']);
+  await sharing.publish();
+  assert.deepEqual(pushes(), ['push snapshot-1', 'push snapshot-2']);
+  await appendJournal(store, { utilisateur: 'Chef', action: 'MAJ_PARAMETRES', cible: 'structure', details: 'X' });
+  await sharing.tick();
+  await sharing.tick();
+  bridge.pulls.push({ invitations_maj: [] });
+  await sharing.tick();
+  assert.deepEqual(pushes(), ['push snapshot-1', 'push snapshot-2', 'push snapshot-3', 'push snapshot-4']);
+});
+
+test('a push that fails is tried again at the next cycle', async () => {
+  const bridge = new FakeBridge();
+  bridge.status0 = running();
+  const { sharing } = await sharingWith(bridge);
+  const push = bridge.push;
+  bridge.push = async () => { throw new Error('Hôte occupé'); };
+  await sharing.tick();
+  bridge.push = push;
+  await sharing.tick();
+  await sharing.tick();
+  assert.deepEqual(bridge.calls.filter((c) => c.startsWith('push')), ['push snapshot-2']);
 });
 
 test('a cycle takes the sessions and revision it pulls, and does nothing while sharing is off', async () => {

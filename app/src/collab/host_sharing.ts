@@ -10,7 +10,7 @@ import {
 } from '../platform/host-bridge';
 import type { PulledMutations, SnapshotAnswer, WifiStatus } from '../platform/host-bridge';
 import type { LocalStore } from '../store/database';
-import { appendJournal } from '../store/journal';
+import { appendJournal, latestJournal } from '../store/journal';
 import type { Account } from '../types/store';
 import { runIntakeCycle } from './intake_cycle';
 import type { IntakeOutcome } from './intake_cycle';
@@ -91,6 +91,10 @@ export class HostSharing {
   private readonly intakeListeners = new Set<(outcome: IntakeOutcome) => void>();
   private running: Promise<void> | null = null;
   private again = false;
+  // A local change not pushed yet (and nothing pushed yet by this page).
+  private unpublished = true;
+  // The journal's last hash when the last push was built.
+  private pushedJournal: string | null = null;
 
   constructor(private readonly store: LocalStore, options: SharingOptions = {}) {
     this.bridge = options.bridge ?? hostBridge;
@@ -194,6 +198,7 @@ export class HostSharing {
   // After a local change: a cycle now, or right after the running one, so that the
   // change is published. Resolves once it is.
   publish(): Promise<void> {
+    this.unpublished = true;
     if (!this.running) return this.cycles();
     this.again = true;
     return this.running;
@@ -208,8 +213,7 @@ export class HostSharing {
           await runIntakeCycle({
             store: this.store,
             pull: this.bridge.pull,
-            push: this.bridge.push,
-            buildSnapshot: () => this.snapshot(this.state),
+            publish: (outcome) => this.publishIfChanged(outcome),
           }, (outcome) => this.takenIn(outcome));
         } catch {
           // A failed cycle is dropped without a message: what it pulled waits in the
@@ -221,6 +225,23 @@ export class HostSharing {
       this.running = null;
     });
     return this.running;
+  }
+
+  // Builds and pushes the snapshot unless nothing changed since the last push: nothing
+  // taken in, no local change announced, and the journal (which every write of the
+  // registers, accounts and identity extends) where it was. A push costs the screen
+  // the sending of every record, so a quiet cycle only pulls.
+  private async publishIfChanged(outcome: IntakeOutcome): Promise<void> {
+    const journal = (await latestJournal(this.store, 1))[0]?.hash_courant ?? '';
+    if (!this.unpublished && !outcome.batch && journal === this.pushedJournal) return;
+    this.unpublished = false;
+    try {
+      await this.bridge.push(await this.snapshot(this.state));
+    } catch (failure) {
+      this.unpublished = true;
+      throw failure;
+    }
+    this.pushedJournal = journal;
   }
 
   private takenIn(outcome: IntakeOutcome): void {

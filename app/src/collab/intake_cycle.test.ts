@@ -31,11 +31,9 @@ function cycle(h: Harness) {
   return runIntakeCycle({
     store: h.store,
     pull: async () => ({ mutations: [], sessions: [], revision: 0, ...h.pulls.shift() }),
-    push: async (text) => {
-      h.pushed.push(text);
-      return { ok: true, revision: 1 };
+    publish: async (outcome) => {
+      h.pushed.push(`snapshot ${h.pushed.length + 1}${outcome.batch ? '' : ' (rien tiré)'}`);
     },
-    buildSnapshot: async () => `snapshot ${h.pushed.length + 1}`,
   });
 }
 
@@ -74,11 +72,11 @@ test('pulled changes are applied in the server order, each journalled by its sen
   assert.equal((await verifyJournal(h.store)).intacte, true);
 });
 
-test('a cycle with nothing pulled still pushes a fresh snapshot and writes nothing', async () => {
+test('a cycle with nothing pulled says so to the publication and writes nothing', async () => {
   const h = await harness();
   const outcome = await cycle(h);
-  assert.deepEqual([outcome.applied, outcome.accountsChanged, outcome.invitations], [0, false, null]);
-  assert.deepEqual(h.pushed, ['snapshot 1']);
+  assert.deepEqual([outcome.batch, outcome.applied, outcome.accountsChanged, outcome.invitations], [false, 0, false, null]);
+  assert.deepEqual(h.pushed, ['snapshot 1 (rien tiré)']);
   assert.deepEqual(await latestJournal(h.store, 10), []);
 });
 

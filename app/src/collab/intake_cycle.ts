@@ -1,12 +1,13 @@
 // One intake cycle of the host device while Wi-Fi sharing is on: pull what the
 // collaborators changed, keep it, apply it through the store (each change journalled
 // by its sender), take back the accounts and invitations the server changed, then
-// build and push a fresh snapshot, so that the server always serves what the host holds.
+// publish a fresh snapshot when anything changed, so that the server always serves
+// what the host holds.
 import {
   abandonedChangeJournal, accountsAfterFirstAccess, mergeInvitations, readPulledChange,
 } from '../core/collab';
 import type { Invitation } from '../core/collab';
-import type { PulledMutations, SnapshotAnswer } from '../platform/host-bridge';
+import type { PulledMutations } from '../platform/host-bridge';
 import type { LocalStore } from '../store/database';
 import { appendInTransaction, JOURNAL_TABLE } from '../store/journal';
 import { META_TABLE } from '../store/key_value';
@@ -16,7 +17,7 @@ import type { WriteTransaction } from '../store/transaction';
 import type { Account, JournalFields } from '../types/store';
 import { ACCOUNTS_TABLE } from '../ui/shell/accounts_list';
 import { storedIn, storeIn } from './invitations';
-import { AlreadyApplied, countFailure, keepPulled, takeChange, takeList } from './pending_intake';
+import { AlreadyApplied, countFailure, isEmpty, keepPulled, takeChange, takeList } from './pending_intake';
 import type { PendingChange } from './pending_intake';
 
 // A change that failed this many times is given up, with a journal entry.
@@ -25,12 +26,13 @@ export const ATTEMPTS_LIMIT = 5;
 export interface IntakeDeps {
   store: LocalStore;
   pull: () => Promise<PulledMutations>;
-  push: (snapshotJson: string) => Promise<SnapshotAnswer>;
-  // The snapshot of what the store holds once the changes are in.
-  buildSnapshot: () => Promise<string>;
+  // Builds and pushes the snapshot of what the store holds once the changes are in,
+  // unless nothing changed since the last push.
+  publish: (outcome: IntakeOutcome) => Promise<void>;
 }
 
 export interface IntakeOutcome {
+  batch: boolean;                     // something was waiting: changes, accounts or invitations
   applied: number;                    // changes saved or deleted
   accountsChanged: boolean;           // accounts took credentials from a first access
   invitations: Invitation[] | null;   // the invitation list after the server's statuses, when they came
@@ -114,20 +116,21 @@ async function applyInvitations(store: LocalStore): Promise<Invitation[] | null>
 }
 
 // One cycle; rejects at the first failure (what was pulled stays waiting for the next
-// one). `report` hears what was taken in before the snapshot is built and pushed.
+// one). `report` hears what was taken in before the snapshot is published.
 export async function runIntakeCycle(
   deps: IntakeDeps, report: (outcome: IntakeOutcome) => void = () => undefined,
 ): Promise<IntakeOutcome> {
   const { store } = deps;
   const pulled = await deps.pull();
   const pending = await keepPulled(store, pulled);
+  const batch = !isEmpty(pending);
   const applied = await applyChanges(store, pending.mutations);
   const accountsChanged = await applyAccounts(store);
   const invitations = await applyInvitations(store);
-  const outcome: IntakeOutcome = { applied, accountsChanged, invitations };
+  const outcome: IntakeOutcome = { batch, applied, accountsChanged, invitations };
   if (Array.isArray(pulled.sessions)) outcome.sessions = pulled.sessions;
   if (typeof pulled.revision === 'number') outcome.revision = pulled.revision;
   report(outcome);
-  await deps.push(await deps.buildSnapshot());
+  await deps.publish(outcome);
   return outcome;
 }

@@ -41,7 +41,7 @@ class FakeSharing {
     for (const listener of this.listeners) listener({} as SharingState);
   }
   takeIn(applied: number) {
-    for (const listener of this.intake) listener({ applied, accountsChanged: false, invitations: null });
+    for (const listener of this.intake) listener({ batch: applied > 0, applied, accountsChanged: false, invitations: null });
   }
   tick = async () => { this.ticks += 1; };
   publish = async () => { this.publishes += 1; };
