@@ -50,7 +50,7 @@ export function PinChangeCard({ store, account, say, onDataChanged }: Props) {
   return (
     <form id="parametres-pin" class="carte section-parametres" onSubmit={submit} noValidate>
       <h2 class="titre-section-parametres">Changer mon code PIN</h2>
-      <div class="grille-pin">
+      <div class="grille-trois">
         {FIELDS.map(([key, id, label]) => (
           <div key={key} class="champ">
             <label class="libelle" for={id}>{label}</label>

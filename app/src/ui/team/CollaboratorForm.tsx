@@ -47,7 +47,7 @@ export function CollaboratorForm({ telephonePrefix, wifiName, onWifiName, onCrea
   return (
     <form class="carte section-equipe" onSubmit={submit} noValidate aria-labelledby="titre-creation">
       <h2 id="titre-creation" class="titre-section-equipe">Créer un collaborateur &amp; générer son invitation (15 min)</h2>
-      <div class="grille-equipe">
+      <div class="grille-trois">
         <label class="champ">
           <span class="libelle">Nom complet *</span>
           <input type="text" autoComplete="off" value={name} onInput={typed(setName)} />
