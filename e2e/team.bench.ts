@@ -1,9 +1,10 @@
 // Benchmark of the host's Wi-Fi intake cycle in headless Chromium against bativa-web and
-// its real Wi-Fi server on 127.0.0.1, with 5,000 records in the registers: one cycle
-// with nothing to take in (snapshot build and push), and one with 50 changes sent by a
-// signed-in collaborator. For each: the main thread's busy time from the pull to the
-// push's answer (Chromium's own task time, less the same span of an idle page), and the
-// longest frame meanwhile. Prints medians and worst cases; asserts nothing about time.
+// its real Wi-Fi server on 127.0.0.1, with 5,000 records in the registers, the owner on
+// the Équipe screen: a cycle with nothing new (a pull only), a cycle with no pulled change
+// after a new invitation (snapshot build and push), and one with 50 changes sent by a
+// signed-in collaborator. For each: the main thread's busy time over the cycle (Chromium's
+// own task time, less the same span of an idle page), and the longest frame meanwhile.
+// Prints medians and worst cases; asserts nothing about time.
 import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { CDPSession, Page } from 'playwright-core';
@@ -61,14 +62,24 @@ const taskSeconds = async (cdp: CDPSession) =>
 
 interface CycleFigures { mainThreadMs: number; spanMs: number; longestFrameMs: number }
 
-// Waits for the page's next cycle (the pull's request to the push's answer) and measures it.
-async function nextCycle(page: Page, cdp: CDPSession): Promise<CycleFigures> {
-  const isCommand = (body: string | null, command: string) => (body ?? '').includes(`"command":"${command}"`);
-  await page.waitForRequest((request) => isCommand(request.postData(), 'tirer_mutations_wifi'), { timeout: 10000 });
+const isCommand = (body: string | null, command: string) => (body ?? '').includes(`"command":"${command}"`);
+
+// Runs `trigger` and measures what follows: up to the answer to the snapshot's push, or,
+// when there is nothing to push, from the next pull to the one after it.
+async function nextCycle(
+  page: Page, cdp: CDPSession, trigger: () => Promise<unknown>, end: 'publication' | 'tirage suivant',
+): Promise<CycleFigures> {
+  const waitForPull = () =>
+    page.waitForRequest((request) => isCommand(request.postData(), 'tirer_mutations_wifi'), { timeout: 10000 });
+  const pushed = end === 'publication'
+    ? page.waitForResponse((response) => isCommand(response.request().postData(), 'maj_snapshot_wifi'), { timeout: 30000 })
+    : null;
+  if (!pushed) await waitForPull();
   const startTask = await taskSeconds(cdp);
   const startTime = Date.now();
   await page.evaluate(() => { (window as unknown as { framesBanc: number[] }).framesBanc = []; });
-  await page.waitForResponse((response) => isCommand(response.request().postData(), 'maj_snapshot_wifi'), { timeout: 20000 });
+  await trigger();
+  await (pushed ?? waitForPull());
   const mainThreadMs = (await taskSeconds(cdp) - startTask) * 1000;
   const spanMs = Date.now() - startTime;
   const frames = await page.evaluate(() => (window as unknown as { framesBanc: number[] }).framesBanc);
@@ -97,7 +108,7 @@ function report(label: string, figures: CycleFigures[], idlePerMs: number): void
   console.log(`— ${label}`);
   line('temps du fil principal (moins la page au repos)', figures.map((f) => Math.max(0, f.mainThreadMs - idlePerMs * f.spanMs)));
   line('temps du fil principal (brut)', figures.map((f) => f.mainThreadMs));
-  line('durée du cycle (tirage → réponse à la publication)', figures.map((f) => f.spanMs));
+  line('durée mesurée (jusqu\'à la réponse à la publication, ou d\'un tirage au suivant)', figures.map((f) => f.spanMs));
   line('image la plus longue pendant le cycle', figures.map((f) => f.longestFrameMs));
 }
 
@@ -119,11 +130,10 @@ try {
   const cdp = await browser.context.newCDPSession(page);
   await cdp.send('Performance.enable');
   await page.evaluate(watchFrames);
+  await page.locator('.barre-laterale').getByRole('button', { name: 'Équipe', exact: true }).click();
   await page.waitForTimeout(500);
   const idleSpan = 2000;
   const idlePerMs = (await idleTaskMs(cdp, idleSpan)) / idleSpan;
-
-  await page.locator('.barre-laterale').getByRole('button', { name: 'Équipe', exact: true }).click();
   await page.getByRole('button', { name: 'Activer le partage Wi-Fi local', exact: true }).click();
   const badge = page.locator('.ligne-partage .badge-statut', { hasText: 'Actif · ' });
   await badge.waitFor();
@@ -136,10 +146,12 @@ try {
   await page.getByRole('button', { name: 'Créer collaborateur & invitation 15 min', exact: true }).click();
   await page.locator('.code-invitation').waitFor();
   const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
-  // Back to the dashboard: the cycles run under the screen the owner works on.
-  await page.locator('.barre-laterale').getByRole('button', { name: 'Accueil' }).click();
-
-  const joined = await api(urlBase, '/api/wifi/rejoindre', { code });
+  // The invitation reaches the server with the next push.
+  let joined = await api(urlBase, '/api/wifi/rejoindre', { code });
+  while (joined['ok'] !== true) {
+    await page.waitForTimeout(200);
+    joined = await api(urlBase, '/api/wifi/rejoindre', { code });
+  }
   const sel = String(joined['sel_hex']);
   const newSel = randomBytes(16).toString('hex');
   const login = await api(urlBase, '/api/wifi/login', {
@@ -147,22 +159,31 @@ try {
     code_invite: code, nouveau_sel_hex: newSel, nouveau_pin_hash_hex: hash('135790', newSel),
     nouveau_mdp_hash_hex: hash('personnel1', newSel), device_label: 'Banc',
   });
-  const token = String(login['token']);
+  if (typeof login['token'] !== 'string') throw new Error(`connexion refusée : ${JSON.stringify(login)}`);
+  const token = login['token'];
+  await page.waitForTimeout(3000);
 
+  const nothing = async () => undefined;
   const quiet: CycleFigures[] = [];
-  for (let i = 0; i < CYCLES; i++) quiet.push(await nextCycle(page, cdp));
+  for (let i = 0; i < CYCLES; i++) quiet.push(await nextCycle(page, cdp, nothing, 'tirage suivant'));
+  // A new invitation is a local change without any pulled one: the next cycle builds
+  // and pushes the snapshot.
+  const invite = page.locator('.tableau-comptes tr', { hasText: 'paul' }).getByRole('button', { name: 'Inviter (15 min)' });
+  const pushed: CycleFigures[] = [];
+  for (let i = 0; i < CYCLES; i++) pushed.push(await nextCycle(page, cdp, () => invite.click(), 'publication'));
   const busy: CycleFigures[] = [];
   for (let round = 0; round < CYCLES; round++) {
-    // The changes go in right after a cycle's push, so the next pull takes all 50.
-    await page.waitForResponse((r) => (r.request().postData() ?? '').includes('"command":"maj_snapshot_wifi"'));
-    await Promise.all(Array.from({ length: CHANGES }, (_, i) => api(urlBase, '/api/wifi/mutate', {
+    // The changes go in right after a cycle's pull, so the next pull takes all 50.
+    await page.waitForRequest((request) => isCommand(request.postData(), 'tirer_mutations_wifi'));
+    await page.waitForTimeout(200);
+    busy.push(await nextCycle(page, cdp, () => Promise.all(Array.from({ length: CHANGES }, (_, i) => api(urlBase, '/api/wifi/mutate', {
       type: 'upsert', table: TABLES[i % TABLES.length], op_uuid: randomUUID(),
       record: { id: `banc-${(round * CHANGES + i) * 7}`, designation: `Modifié au tour ${round}` },
-    }, token)));
-    busy.push(await nextCycle(page, cdp));
+    }, token))), 'publication'));
   }
   console.log(`${RECORDS} fiches dans les registres, un cycle toutes les 2 s, instantané construit dans un Web Worker`);
-  report('cycle sans modification (construction et publication de l\'instantané)', quiet, idlePerMs);
+  report('cycle sans rien de nouveau (tirage seul, jusqu\'au tirage suivant)', quiet, idlePerMs);
+  report('cycle sans modification tirée, après une invitation (construction et publication de l\'instantané)', pushed, idlePerMs);
   report(`cycle avec ${CHANGES} modifications tirées`, busy, idlePerMs);
 } finally {
   await browser.close();

@@ -77,8 +77,12 @@ async function api(urlBase: string, path: string, body: unknown, token?: string)
 
 // The collaborator's phone: joins with the code, then signs in, personalising its first access.
 async function signIn(urlBase: string, who: Collaborator, deviceLabel: string): Promise<string> {
-  const joined = await api(urlBase, '/api/wifi/rejoindre', { code: who.code });
-  assert.equal(joined.status, 200, JSON.stringify(joined.body));
+  // The account and its invitation reach the server with the push that follows the creation.
+  let joined: { status: number; body: Record<string, unknown> } = { status: 0, body: {} };
+  await eventually(async () => {
+    joined = await api(urlBase, '/api/wifi/rejoindre', { code: who.code });
+    return joined.status;
+  }, 200);
   const sel = String(joined.body['sel_hex']);
   const newSel = randomBytes(16).toString('hex');
   const login = await api(urlBase, '/api/wifi/login', {
