@@ -333,7 +333,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
 
   const loadSamples = async () => {
     await generateSamples(store, account.identifiant);
-    dataChanged();
+    await refreshCounts();
+    work.publish();
   };
 
 
