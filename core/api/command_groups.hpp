@@ -27,5 +27,6 @@ void add_document_commands(std::vector<CommandEntry>& entries);
 void add_list_commands(std::vector<CommandEntry>& entries);
 void add_backup_commands(std::vector<CommandEntry>& entries);
 void add_collab_commands(std::vector<CommandEntry>& entries);
+void add_sharing_commands(std::vector<CommandEntry>& entries);
 
 }  // namespace bativa::core

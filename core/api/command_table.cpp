@@ -17,6 +17,7 @@ const std::vector<CommandEntry>& command_table() {
         add_list_commands(entries);
         add_backup_commands(entries);
         add_collab_commands(entries);
+        add_sharing_commands(entries);
         return entries;
     }();
     return table;

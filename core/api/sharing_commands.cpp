@@ -1,0 +1,52 @@
+// The commands of a register's CSV file and of a record's WhatsApp recap.
+#include "api/command_groups.hpp"
+#include "csv/csv_file.hpp"
+#include "documents/record_recap.hpp"
+#include "util/base64.hpp"
+
+namespace bativa::core {
+namespace {
+
+const ModuleDefinition& module_argument(const Json& arguments) {
+    return module_by_id(text_argument(arguments, "module"));
+}
+
+// The CSV file of the records handed over (`fiches`, in their order), ready for the
+// file-saving host command: {nomFichier, typeMedia, contenuBase64, lignes}.
+CommandAnswer export_csv(const Json& arguments) {
+    const ModuleDefinition& module = module_argument(arguments);
+    const Json& records = json_argument(arguments, "fiches");
+    return CommandAnswer::success(Json{
+        {"nomFichier", csv_file_name(module, clock_argument(arguments))},
+        {"typeMedia", kCsvMediaType},
+        {"contenuBase64", base64_encode(csv_file_bytes(module, records))},
+        {"lignes", records.is_array() ? records.size() : 0},
+    });
+}
+
+// The records that a CSV file (`contenuBase64`, its bytes) gives the module,
+// {fiches, colonnes}; the French reason when it gives none.
+CommandAnswer read_csv(const Json& arguments) {
+    const auto bytes = base64_decode_lenient(text_argument(arguments, "contenuBase64"));
+    if (!bytes) return CommandAnswer::failure(std::string(kCsvUnreadable));
+    const CsvImport read = import_csv(module_argument(arguments), *bytes, clock_argument(arguments));
+    if (!read.error.empty()) return CommandAnswer::failure(read.error);
+    return CommandAnswer::success(Json{{"fiches", read.records}, {"colonnes", read.matched_columns}});
+}
+
+CommandAnswer recap(const Json& arguments) {
+    return CommandAnswer::success(record_recap(module_argument(arguments), json_argument(arguments, "fiche"),
+                                               organisation_identity_from_json(json_argument(arguments, "structure"))));
+}
+
+}  // namespace
+
+void add_sharing_commands(std::vector<CommandEntry>& entries) {
+    entries.insert(entries.end(), {
+        {"exporter_csv", export_csv},
+        {"lire_csv", read_csv},
+        {"recapitulatif_fiche", recap},
+    });
+}
+
+}  // namespace bativa::core
