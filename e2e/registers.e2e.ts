@@ -324,6 +324,10 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     assert.equal(await countLine(page), '3 éléments (exemples) · Lecture seule');
     assert.equal(await page.locator('.bouton-ajout').count(), 0);
     assert.equal(await page.getByRole('button', { name: 'Modifier' }).count(), 0);
+    if (viewport === PHONE) await button(page, 'Outils ▾').click();
+    await button(page, 'CSV').waitFor();
+    assert.equal(await button(page, 'Importer CSV').count(), 0, 'a reader exports but does not import');
+    if (viewport === PHONE) await page.keyboard.press('Escape');
     await page.locator('.tableau-liste tbody tr').first().locator('input[type=checkbox]').check();
     assert.equal(await page.getByRole('button', { name: /^Supprimer/ }).count(), 0);
     if (viewport === PHONE) {
@@ -334,9 +338,9 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
       await page.locator('.barre-feuille').getByRole('button', { name: 'Fermer' }).click();
     }
     await openRecord(page, 0);
-    // A reader keeps the document tools only.
+    // A reader keeps the recap and the document tools only.
     assert.deepEqual(await texts(page, '.actions-fiche > button'),
-      ['Aperçu', 'Imprimer', viewport === PHONE ? 'PDF interne' : 'Exporter PDF']);
+      ['WhatsApp', 'Aperçu', 'Imprimer', viewport === PHONE ? 'PDF interne' : 'Exporter PDF']);
     await capture(page, `registres-${name}-lecteur-fiche`);
     if (viewport === DESKTOP) {
       await page.goBack();
@@ -353,7 +357,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     assert.equal(await page.getByRole('button', { name: /^Supprimer/ }).count(), 0);
     await openRecord(page, 0);
     assert.deepEqual(await texts(page, '.actions-fiche > button'),
-      ['Modifier', 'Aperçu', 'Imprimer', viewport === PHONE ? 'PDF interne' : 'Exporter PDF']);
+      ['Modifier', 'WhatsApp', 'Aperçu', 'Imprimer', viewport === PHONE ? 'PDF interne' : 'Exporter PDF']);
     assert.deepEqual(errors, []);
   });
 }

@@ -1,6 +1,6 @@
-// The module's name and record count, and its tools (the list orientation, "Alignement",
-// "Aperçu", "Fiche vierge") or, away from the list, "Retour à la liste"; on a phone the
-// tools sit in a drawer that Escape closes.
+// The module's name and record count, and its tools ("Importer CSV", "CSV", the list
+// orientation, "Alignement", "Aperçu", "Fiche vierge") or, away from the list, "Retour à
+// la liste"; on a phone the tools sit in a drawer that Escape closes.
 import type { ComponentChildren } from 'preact';
 import { useRef } from 'preact/hooks';
 import { useFocusLayer } from '../components/focus_layer';

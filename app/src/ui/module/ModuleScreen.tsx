@@ -1,8 +1,8 @@
 // The screen of one register, the same for all five: indicator cards, the searchable,
 // filterable and sortable list (a table, or three columns on a phone), the record
 // detail view, the record form with its quick-create dialog, the delete flow, the
-// alignment toolbar and the document tools. Everything it shows comes from the module
-// definition.
+// alignment toolbar, the document tools, the CSV export and import and the WhatsApp
+// recap. Everything it shows comes from the module definition.
 import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks';
 import { moduleByTable, newRecordDefaults } from '../../core/catalogue';
 import { CoreError } from '../../core/core';
@@ -33,6 +33,7 @@ import { UnsavedChangesDialog } from '../form/UnsavedChangesDialog';
 import { ActionSheet } from './ActionSheet';
 import { AlignmentToolbar } from './AlignmentToolbar';
 import { cellTexts } from './cell_text';
+import { exportCsv, importCsv, sendRecordRecap } from './csv_actions';
 import { DeleteDialog } from './DeleteDialog';
 import { IndicatorCards } from './IndicatorCards';
 import { InfoBar } from './InfoBar';
@@ -129,6 +130,8 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const [saving, setSaving] = useState(false);
   const [firstRows, setFirstRows] = useState(() => rowsFor(memory.scroll));
   const documents = useModuleDocuments({ module, identity, layout: tableLayout, info, setInfo });
+  const [importing, setImporting] = useState(false);
+  const csvChooser = useRef<HTMLInputElement>(null);
 
   // The latest state for callbacks that outlive a render (back handler, async saves).
   const scroll = useRef(memory.scroll);
@@ -434,6 +437,46 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     setInfo(`${request.ids.length} élément(s) supprimé(s) définitivement.`);
   };
 
+  // ---------------------------------------------------------------- CSV and WhatsApp
+  const exportShown = async () => {
+    setInfo(await exportCsv(module, shown.map((entry) => entry.record), new Date()));
+  };
+
+  const chooseCsv = () => {
+    const refused = refusal('importer-csv', permissions);
+    if (refused) return setInfo(refused);
+    csvChooser.current?.click();
+  };
+
+  // One save per line, each a normal creation (journal included); the info bar follows
+  // the lines as they are saved.
+  const importChosen = async (file: File) => {
+    const refused = refusal('importer-csv', permissions);
+    if (refused) return setInfo(refused);
+    if (importing) return;
+    setImporting(true);
+    let shownAt = 0;
+    try {
+      const outcome = await importCsv(module, file, new Date(), {
+        saveRecord: (values) => saveRecord(store, module.table, values, user, training ? 'formation' : 'normal'),
+        progress: (done, total) => {
+          if (done < total && performance.now() - shownAt < 250) return;
+          shownAt = performance.now();
+          setInfo(`Import CSV en cours : ${done} / ${total} ligne(s)…`);
+        },
+      });
+      if (outcome.read) {
+        await load();
+        props.onDataChanged();
+      }
+      setInfo(outcome.message);
+    } finally {
+      setImporting(false);
+    }
+  };
+
+  const sendRecap = (record: StoredRecord) => setInfo(sendRecordRecap(module, record, identity));
+
   // ---------------------------------------------------------------- sort and alignment
   const sortRef = useRef(sort);
   sortRef.current = sort;
@@ -601,11 +644,20 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
         layout={tableLayout} alignMode={alignMode} toolsOpen={toolsOpen}
         onToggleTools={() => setToolsOpen((open) => !open)} onAlignment={toggleAlignment} onBackToList={leaveView}
         toolsBefore={
-          <OrientationSelector type="liste" compact value={documents.listOrientation}
-            onChoose={(orientation) => {
-              setToolsOpen(false);
-              documents.chooseListOrientation(orientation);
-            }} />
+          <>
+            {canWrite && (
+              <button type="button" class="bouton petit" disabled={importing} onClick={tool(chooseCsv)}>
+                Importer CSV
+              </button>
+            )}
+            <button type="button" class="bouton petit" disabled={shown.length === 0}
+              onClick={tool(() => void exportShown())}>CSV</button>
+            <OrientationSelector type="liste" compact value={documents.listOrientation}
+              onChoose={(orientation) => {
+                setToolsOpen(false);
+                documents.chooseListOrientation(orientation);
+              }} />
+          </>
         }
         toolsAfter={
           <>
@@ -616,6 +668,13 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
             </button>
           </>
         } />
+      <input ref={csvChooser} type="file" accept=".csv,text/csv" hidden tabIndex={-1} aria-hidden="true"
+        onChange={(event) => {
+          const input = event.currentTarget;
+          const file = input.files?.[0];
+          input.value = '';  // the same file can be chosen again
+          if (file) void importChosen(file);
+        }} />
       {info && <InfoBar text={info} onClose={() => setInfo('')} />}
       {view === 'liste' && (
         <>
@@ -642,7 +701,7 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
         <RecordDetail module={module} record={detail} currency={currency} phone={phone} statusKey={statusKey}
           canWrite={canWrite} canDelete={canDelete}
           onDelete={() => requestDelete([detail.id], `cette fiche (${module.objetCentral})`)}
-          onEdit={() => openEdit(detail)}
+          onEdit={() => openEdit(detail)} onWhatsApp={() => sendRecap(detail)}
           documentTools={
             <RecordDocumentTools phone={phone} orientation={documents.recordOrientation}
               onOrientation={documents.chooseRecordOrientation} onPreview={() => documents.previewRecord(detail)}

@@ -1,5 +1,6 @@
 // The record detail view: title, version and status, every field with its short label
-// and value, the buttons the role allows and the document tools.
+// and value, the buttons the role allows, "WhatsApp" (the record's recap) and the
+// document tools.
 import type { ComponentChildren } from 'preact';
 import { recordReference } from '../../core/documents';
 import { fieldPresentations, moneyFormat } from '../../core/fields';
@@ -20,6 +21,7 @@ interface Props {
   onDelete: () => void;
   onEdit: () => void;
   documentTools: ComponentChildren;
+  onWhatsApp: () => void;
 }
 
 // "Fiche {objetCentral} — {reference}".
@@ -28,7 +30,8 @@ export function detailTitle(module: ModuleDefinition, record: StoredRecord): str
 }
 
 export function RecordDetail(props: Props) {
-  const { module, record, currency, phone, statusKey, canWrite, canDelete, onDelete, onEdit, documentTools } = props;
+  const { module, record, currency, phone, statusKey, canWrite, canDelete, onDelete, onEdit, onWhatsApp,
+    documentTools } = props;
   const presentations = fieldPresentations(module.id, currency);
   const status = statusKey ? valueText(record[statusKey]) : '';
   return (
@@ -63,6 +66,7 @@ export function RecordDetail(props: Props) {
             <span>Modifier</span>
           </button>
         )}
+        <button type="button" class="bouton" onClick={onWhatsApp}>WhatsApp</button>
         {documentTools}
       </div>
     </article>

@@ -1,0 +1,91 @@
+// The CSV tools and the WhatsApp recap as the module screen runs them, with the real
+// core and fake saving, storing and opening.
+import { test } from 'node:test';
+import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
+import { moduleById } from '../../core/catalogue';
+import { loadCore } from '../../core/core';
+import { base64ToBytes } from '../../platform/host-bridge';
+import type { SaveResult, WhatsAppResult } from '../../platform/host-bridge';
+import type { RecordValues } from '../../types/catalogue';
+import { exportCsv, importCsv, recapSentMessage, sendRecordRecap } from './csv_actions';
+
+await loadCore({ wasmBinary: readFileSync(join(BATIVA_BUILD, 'wasm', 'core', 'wasm', 'bativa_core.wasm')) });
+
+const materials = () => moduleById('module3');
+const today = new Date(2026, 10, 28, 9, 30);
+
+test('the export saves the shown records in shown order and reports the saving', async () => {
+  const saved: { name: string; type: string; text: string }[] = [];
+  const save = async (name: string, type: string, base64: string): Promise<SaveResult> => {
+    saved.push({ name, type, text: new TextDecoder().decode(base64ToBytes(base64)) });
+    return { ok: true, chemin: `/docs/${name}`, message: `Fichier enregistré dans : /docs/${name}` };
+  };
+  const shown: RecordValues[] = [{ reference_bon: 'MAT-2' }, { reference_bon: 'MAT-1' }];
+  assert.equal(await exportCsv(materials(), shown, today, save),
+    '2 ligne(s) CSV exportée(s). Fichier enregistré dans : /docs/module3-28-11-2026.csv');
+  assert.equal(saved[0]?.type, 'text/csv;charset=utf-8');
+  assert.deepEqual(saved[0]?.text.split('\r\n').map((line) => line.split(';')[0]),
+    ['N° bon matériaux', 'MAT-2', 'MAT-1']);
+
+  const refused = async (): Promise<SaveResult> =>
+    ({ ok: false, message: "Échec d'enregistrement Windows : Écriture fichier impossible : disque plein" });
+  assert.equal(await exportCsv(materials(), shown, today, refused),
+    "Échec d'enregistrement Windows : Écriture fichier impossible : disque plein");
+});
+
+// A file chosen by the user, from its bytes.
+const file = (content: string | Uint8Array<ArrayBuffer>) => new Blob([content]);
+
+test('the import saves one new record per line, skips a refused line and counts the others', async () => {
+  const stored: RecordValues[] = [];
+  const progress: string[] = [];
+  const outcome = await importCsv(materials(), file(
+    'Fournisseur,Quantité livrée,Prix unitaire\nSocimat,10,5 500\nREFUSÉ,1,1\n"Bati, Plus",2,"12,5"\n'), today, {
+    saveRecord: async (values) => {
+      if (values['fournisseur'] === 'REFUSÉ') throw new Error('transaction interrompue');
+      stored.push(values);
+    },
+    progress: (done, total) => progress.push(`${done}/${total}`),
+  });
+  assert.deepEqual(outcome, { message: '2 ligne(s) importée(s) depuis le fichier CSV.', read: true });
+  assert.deepEqual(progress, ['1/3', '2/3', '3/3']);
+  assert.deepEqual(stored.map((values) => [values['fournisseur'], values['montant_total'], values['est_exemple']]),
+    [['Socimat', 55000, false], ['Bati, Plus', 25, false]]);
+  assert.ok(stored.every((values) => !('id' in values) && /^MAT-2026-\d{4}$/.test(String(values['reference_bon']))));
+});
+
+test('a file that gives no record saves nothing and says why', async () => {
+  const cases: [string, string | Uint8Array<ArrayBuffer>, string][] = [
+    ['header only', '\uFEFFN° bon matériaux;Fournisseur\r\n', 'Le fichier CSV ne contient aucune donnée à importer.'],
+    ['not UTF-8', new Uint8Array([0x46, 0x6f, 0x75, 0x72, 0x0a, 0xe9, 0xe9, 0x0a, 0x41]),
+      "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes."],
+    ['unrelated columns', 'Nom,Classe\nMoukoko,CM2\n',
+      'Aucune colonne de ce fichier CSV ne correspond aux champs de « Matériaux et approvisionnements » : '
+      + 'aucune ligne importée.'],
+  ];
+  for (const [name, content, message] of cases) {
+    let saves = 0;
+    const outcome = await importCsv(materials(), file(content), today, {
+      saveRecord: async () => { saves += 1; },
+      progress: () => undefined,
+    });
+    assert.deepEqual(outcome, { message, read: false }, name);
+    assert.equal(saves, 0, name);
+  }
+});
+
+test('the recap goes to WhatsApp without a number and is reported without waiting for the opening', () => {
+  const opened: [string, string][] = [];
+  const neverOpens = (message: string, recipient: string) => {
+    opened.push([message, recipient]);
+    return new Promise<WhatsAppResult>(() => undefined);
+  };
+  const message = sendRecordRecap(moduleById('module1'),
+    { code_chantier: 'CHA-1', montant_attendu: 3800000, observations: '' }, { nomOrganisme: 'Maçonnerie Ngoma' },
+    neverOpens);
+  assert.equal(message, recapSentMessage);
+  assert.deepEqual(opened, [['*Maçonnerie Ngoma — Chantier maçonnerie*\n- Code chantier : CHA-1\n'
+    + '- Montant marché : 3 800 000 FCFA', '']]);
+});

@@ -1,0 +1,67 @@
+// The module screen's CSV tools and WhatsApp recap, each one function that reports the
+// sentence the info bar shows; saving, opening and storing come in as parameters.
+import { csvFile, readCsv, recordRecap } from '../../core/sharing';
+import { bytesToBase64, openWhatsApp, saveFile } from '../../platform/host-bridge';
+import type { SaveResult, WhatsAppResult } from '../../platform/host-bridge';
+import type { ModuleDefinition, RecordValues } from '../../types/catalogue';
+
+type SaveFile = (fileName: string, mediaType: string, base64: string) => Promise<SaveResult>;
+
+// Writes the shown records, in shown order, as the module's CSV file.
+export async function exportCsv(module: ModuleDefinition, shown: readonly object[], now: Date,
+  save: SaveFile = saveFile): Promise<string> {
+  const file = csvFile(module.id, shown, now);
+  const result = await save(file.nomFichier, file.typeMedia, file.contenuBase64);
+  return result.ok ? `${file.lignes} ligne(s) CSV exportée(s). ${result.message}` : result.message;
+}
+
+export interface CsvImportSteps {
+  // Saves one new record; a rejection skips the line.
+  saveRecord: (values: RecordValues) => Promise<unknown>;
+  // Told after each line: lines done, lines in the file.
+  progress: (done: number, total: number) => void;
+}
+
+export interface CsvImportOutcome {
+  message: string;
+  // True once lines were read: the records must be reloaded (even when no save succeeded).
+  read: boolean;
+}
+
+const unreadable = "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
+
+// Reads the file and saves one new record per line, one after the other.
+export async function importCsv(module: ModuleDefinition, file: Blob, now: Date,
+  steps: CsvImportSteps): Promise<CsvImportOutcome> {
+  let content: string;
+  try {
+    content = bytesToBase64(new Uint8Array(await file.arrayBuffer()));
+  } catch {
+    return { message: unreadable, read: false };
+  }
+  const reading = readCsv(module.id, content, now);
+  if (!reading.ok) return { message: reading.message, read: false };
+  let saved = 0;
+  for (const [index, values] of reading.fiches.entries()) {
+    try {
+      await steps.saveRecord(values);
+      saved += 1;
+    } catch {
+      // A line that cannot be saved is skipped; the next ones are still imported.
+    }
+    steps.progress(index + 1, reading.fiches.length);
+  }
+  return { message: `${saved} ligne(s) importée(s) depuis le fichier CSV.`, read: true };
+}
+
+export const recapSentMessage = 'WhatsApp ouvert avec le récapitulatif de la fiche.';
+
+type OpenWhatsApp = (message: string, recipient: string) => Promise<WhatsAppResult>;
+
+// Opens WhatsApp on the record's recap, addressed to the product's support number; the
+// screen does not wait for the opening.
+export function sendRecordRecap(module: ModuleDefinition, record: object, identity: object,
+  open: OpenWhatsApp = openWhatsApp): string {
+  void open(recordRecap(module.id, record, identity), '');
+  return recapSentMessage;
+}
