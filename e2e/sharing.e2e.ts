@@ -164,3 +164,33 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     assert.deepEqual(errors, []);
   });
 }
+
+test('in a phone browser without the host: the CSV downloaded, the recap opened in a new tab', async () => {
+  const { page, context, errors } = await hosted.freshPage(PHONE);
+  // No host entry point: whatever the served page tries to install is dropped.
+  await page.addInitScript(() => Object.defineProperty(window, '__KOLVAR_HOTE__', {
+    get: () => undefined, set: () => undefined, configurable: false,
+  }));
+  // WhatsApp's address never leaves the machine: the browser gets a blank answer.
+  await context.route('https://wa.me/**', (route) => route.fulfill({ contentType: 'text/html', body: '' }));
+  await setUp(page, hosted.host().url, { samples: true });
+  await openModule(page, MATERIALS);
+  const download = page.waitForEvent('download');
+  await useTool(page, 'CSV');
+  const file = await download;
+  const fileName = `module3-${today('-')}.csv`;
+  assert.equal(file.suggestedFilename(), fileName);
+  await waitForText(page, infoBar, `3 ligne(s) CSV exportée(s). Fichier « ${fileName} » téléchargé.`);
+  const bytes = readFileSync(await file.path());
+  assert.deepEqual([...bytes.subarray(0, 3)], [0xef, 0xbb, 0xbf]);
+  assert.equal(bytes.toString('utf8').split('\r\n').length, 4);
+
+  await page.locator('.tableau-telephone tbody tr').first().locator('td.cellule-telephone').first().click();
+  const tab = context.waitForEvent('page');
+  await button(page, 'WhatsApp').click();
+  await waitForText(page, infoBar, 'WhatsApp ouvert avec le récapitulatif de la fiche.');
+  const opened = await tab;
+  await opened.waitForURL(/^https:\/\/wa\.me\//);
+  assert.match(opened.url(), /^https:\/\/wa\.me\/242065004782\?text=\*Mon%20Entreprise%20%E2%80%94%20Bon%20mat%C3%A9riaux\*%0A-%20N%C2%B0%20bon/);
+  assert.deepEqual(errors, []);
+});
