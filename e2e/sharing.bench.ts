@@ -41,8 +41,11 @@ function watchImport(): void {
   }).observe(document.body, { childList: true, subtree: true, characterData: true });
 }
 
-// In the page: from the click on "CSV" to the saving message.
-function timeExport(): Promise<number> {
+// In the page: from the click on "CSV" to the saving message (the info bar emptied first,
+// so that the same message again is seen).
+async function timeExport(): Promise<number> {
+  document.querySelector<HTMLButtonElement>('.barre-info button')?.click();
+  await new Promise((next) => requestAnimationFrame(next));
   return new Promise((resolve) => {
     const tool = Array.from(document.querySelectorAll<HTMLButtonElement>('.outils-module button'))
       .find((candidate) => candidate.textContent === 'CSV');
@@ -81,7 +84,10 @@ try {
   await page.waitForFunction((n) => document.querySelector('.compte-module')?.textContent === `${n} éléments`,
     RECORDS);
   const exports: number[] = [];
-  for (let i = 0; i < 3; i++) exports.push(await page.evaluate(timeExport));
+  for (let i = 0; i < 3; i++) {
+    await page.locator('.barre-info').waitFor();
+    exports.push(await page.evaluate(timeExport));
+  }
   const mb = (bytes: number) => `${(bytes / 1048576).toFixed(1)} Mo`;
   console.log(`— CSV de ${RECORDS} bons de matériaux (${(file.length / 1024).toFixed(0)} Ko)`);
   console.log(`import : ${(watched.ms / 1000).toFixed(1)} s (${(watched.ms / RECORDS).toFixed(2)} ms par ligne) — « ${

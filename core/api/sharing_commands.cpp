@@ -1,4 +1,6 @@
 // The commands of a register's CSV file and of a record's WhatsApp recap.
+#include <algorithm>
+
 #include "api/command_groups.hpp"
 #include "csv/csv_file.hpp"
 #include "documents/record_recap.hpp"
@@ -24,14 +26,22 @@ CommandAnswer export_csv(const Json& arguments) {
     });
 }
 
-// The records that a CSV file (`contenuBase64`, its bytes) gives the module,
-// {fiches, colonnes}; the French reason when it gives none.
+// The records that a CSV file (`contenuBase64`, its bytes) gives the module, from its data
+// line `debut` (0 first), at most `nombre` of them (all when absent):
+// {fiches, lignes (the file's data lines), colonnes}; the French reason when it gives none.
 CommandAnswer read_csv(const Json& arguments) {
     const auto bytes = base64_decode_lenient(text_argument(arguments, "contenuBase64"));
     if (!bytes) return CommandAnswer::failure(std::string(kCsvUnreadable));
-    const CsvImport read = import_csv(module_argument(arguments), *bytes, clock_argument(arguments));
+    CsvLineRange range;
+    const double first = number_argument(arguments, "debut", 0);
+    const double count = number_argument(arguments, "nombre", -1);
+    constexpr double kMost = 1e15;  // far above any file's line count, still exact as an integer
+    if (first > 0) range.first = static_cast<std::size_t>(std::min(first, kMost));
+    if (count >= 0) range.count = static_cast<std::size_t>(std::min(count, kMost));
+    const CsvImport read = import_csv(module_argument(arguments), *bytes, clock_argument(arguments), range);
     if (!read.error.empty()) return CommandAnswer::failure(read.error);
-    return CommandAnswer::success(Json{{"fiches", read.records}, {"colonnes", read.matched_columns}});
+    return CommandAnswer::success(
+        Json{{"fiches", read.records}, {"lignes", read.data_lines}, {"colonnes", read.matched_columns}});
 }
 
 CommandAnswer recap(const Json& arguments) {

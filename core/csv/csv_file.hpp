@@ -2,6 +2,7 @@
 // A register as a CSV file and back: the file the application writes (UTF-8 with a byte
 // order mark, ";" between cells, CR LF between lines) and the reading of any CSV file
 // into new records of a module.
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -59,6 +60,13 @@ struct CsvImport {
     std::vector<Json> records;  // values to save as new records, in file order
     std::string error;          // French message; empty when records were read
     std::size_t matched_columns = 0;
+    std::size_t data_lines = 0;  // lines after the header, whatever part was read
+};
+
+// The data lines to read: from `first` (0 is the line after the header), at most `count`.
+struct CsvLineRange {
+    std::size_t first = 0;
+    std::size_t count = SIZE_MAX;
 };
 
 // Reads `text` (UTF-8) as records of `module`. The header cells match, lower-cased, the
@@ -68,7 +76,9 @@ struct CsvImport {
 // an automatic value (code, today) that is missing or empty gets it, the code made at the
 // clock's time plus the line's rank in milliseconds so that lines read together do not
 // share a code. Errors: fewer than two lines (kCsvNoData), text that is not UTF-8 or
-// holds NUL bytes (kCsvUnreadable), no column matching a field of the module.
-CsvImport import_csv(const ModuleDefinition& module, std::string_view text, const Clock& clock);
+// holds NUL bytes (kCsvUnreadable), no column matching a field of the module. Only the
+// lines of `range` are built, so that a long file can be read in parts with one clock.
+CsvImport import_csv(const ModuleDefinition& module, std::string_view text, const Clock& clock,
+                     CsvLineRange range = {});
 
 }  // namespace bativa::core

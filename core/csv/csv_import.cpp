@@ -1,3 +1,4 @@
+#include <algorithm>
 #include <cmath>
 #include <cstdint>
 #include <string>
@@ -96,7 +97,8 @@ double csv_number(std::string_view cell) {
     return number && std::isfinite(*number) ? *number : 0;
 }
 
-CsvImport import_csv(const ModuleDefinition& module, std::string_view text, const Clock& clock) {
+CsvImport import_csv(const ModuleDefinition& module, std::string_view text, const Clock& clock,
+                     CsvLineRange range) {
     CsvImport result;
     if (text.find('\0') != std::string_view::npos || valid_utf8(text) != text) {
         result.error = kCsvUnreadable;
@@ -117,7 +119,10 @@ CsvImport import_csv(const ModuleDefinition& module, std::string_view text, cons
         result.error = no_matching_column(module);
         return result;
     }
-    for (std::size_t rank = 1; rank < lines.size(); ++rank) {
+    result.data_lines = lines.size() - 1;
+    const std::size_t first = std::min(range.first, result.data_lines) + 1;
+    const std::size_t end = first + std::min(range.count, lines.size() - first);
+    for (std::size_t rank = first; rank < end; ++rank) {
         const std::vector<std::string> cells = csv_cells(lines[rank], separator);
         Json values = Json::object();
         values["est_exemple"] = false;

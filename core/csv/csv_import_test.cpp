@@ -116,6 +116,23 @@ TEST(CsvImport, FillsMissingCodesAndDatesAndZeroesEmptyNumbers) {
     EXPECT_FALSE(read.records[1].contains("statut"));  // a column the file does not have stays absent
 }
 
+TEST(CsvImport, ReadInPartsGivesWhatOneReadingGives) {
+    const ModuleDefinition& materials = module_by_id("module3");
+    std::string text = "Fournisseur;Quantité livrée\n";
+    for (int i = 0; i < 7; ++i) text += "F" + std::to_string(i) + ";" + std::to_string(i) + "\n";
+    const CsvImport whole = import_csv(materials, text, kClock);
+    std::vector<Json> parts;
+    for (std::size_t first = 0; first < 9; first += 3) {
+        const CsvImport part = import_csv(materials, text, kClock, {first, 3});
+        EXPECT_EQ(part.data_lines, 7u);
+        parts.insert(parts.end(), part.records.begin(), part.records.end());
+    }
+    EXPECT_EQ(whole.data_lines, 7u);
+    EXPECT_EQ(parts, whole.records);
+    EXPECT_TRUE(import_csv(materials, text, kClock, {7, 3}).records.empty());
+    EXPECT_TRUE(import_csv(materials, text, kClock, {99, 3}).records.empty());
+}
+
 TEST(CsvImport, RefusesFilesThatGiveNoRecord) {
     const ModuleDefinition& materials = module_by_id("module3");
     const std::string no_match =

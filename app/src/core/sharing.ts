@@ -15,15 +15,16 @@ export function csvFile(moduleId: string, records: readonly object[], now: Date)
   return call<CsvFile>('exporter_csv', { module: moduleId, fiches: records, horloge: clockOf(now) });
 }
 
-// The new records a CSV file (its bytes as Base64) gives the module, or the French reason
-// why it gives none.
-export type CsvReading = { ok: true; fiches: RecordValues[] } | { ok: false; message: string };
+// The new records of a CSV file (its bytes as Base64), from its data line `first` (0 is
+// the line after the header), at most `count` of them, with the file's number of data
+// lines; or the French reason why the file gives none.
+export type CsvReading = { ok: true; fiches: RecordValues[]; lignes: number } | { ok: false; message: string };
 
-export function readCsv(moduleId: string, contentBase64: string, now: Date): CsvReading {
-  const answer = callAnswer<{ fiches: RecordValues[] }>('lire_csv', {
-    module: moduleId, contenuBase64: contentBase64, horloge: clockOf(now),
+export function readCsv(moduleId: string, contentBase64: string, now: Date, first: number, count: number): CsvReading {
+  const answer = callAnswer<{ fiches: RecordValues[]; lignes: number }>('lire_csv', {
+    module: moduleId, contenuBase64: contentBase64, horloge: clockOf(now), debut: first, nombre: count,
   });
-  if (answer.ok && answer.valeur) return { ok: true, fiches: answer.valeur.fiches };
+  if (answer.ok && answer.valeur) return { ok: true, ...answer.valeur };
   return { ok: false, message: answer.erreur ?? '' };
 }
 

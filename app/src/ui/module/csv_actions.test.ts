@@ -56,6 +56,20 @@ test('the import saves one new record per line, skips a refused line and counts 
   assert.ok(stored.every((values) => !('id' in values) && /^MAT-2026-\d{4}$/.test(String(values['reference_bon']))));
 });
 
+test('a long file is read part by part: every line saved once, in order, each with its own code', async () => {
+  const lines = Array.from({ length: 450 }, (_, i) => `Fournisseur ${i};${i}`);
+  const stored: RecordValues[] = [];
+  let last = '';
+  const outcome = await importCsv(materials(), file(`Fournisseur;Quantité livrée\n${lines.join('\n')}`), today, {
+    saveRecord: async (values) => { stored.push(values); },
+    progress: (done, total) => { last = `${done}/${total}`; },
+  });
+  assert.equal(outcome.message, '450 ligne(s) importée(s) depuis le fichier CSV.');
+  assert.equal(last, '450/450');
+  assert.deepEqual(stored.map((values) => values['quantite']), lines.map((_, i) => i));
+  assert.equal(new Set(stored.map((values) => values['reference_bon'])).size, 450);
+});
+
 test('a file that gives no record saves nothing and says why', async () => {
   const cases: [string, string | Uint8Array<ArrayBuffer>, string][] = [
     ['header only', '\uFEFFN° bon matériaux;Fournisseur\r\n', 'Le fichier CSV ne contient aucune donnée à importer.'],

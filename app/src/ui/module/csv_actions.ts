@@ -30,6 +30,9 @@ export interface CsvImportOutcome {
 
 const unreadable = "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
 
+// Lines built by the core per call: each call stays short, so the screen keeps answering.
+const linesPerReading = 200;
+
 // Reads the file and saves one new record per line, one after the other.
 export async function importCsv(module: ModuleDefinition, file: Blob, now: Date,
   steps: CsvImportSteps): Promise<CsvImportOutcome> {
@@ -39,19 +42,24 @@ export async function importCsv(module: ModuleDefinition, file: Blob, now: Date,
   } catch {
     return { message: unreadable, read: false };
   }
-  const reading = readCsv(module.id, content, now);
-  if (!reading.ok) return { message: reading.message, read: false };
   let saved = 0;
-  for (const [index, values] of reading.fiches.entries()) {
-    try {
-      await steps.saveRecord(values);
-      saved += 1;
-    } catch {
-      // A line that cannot be saved is skipped; the next ones are still imported.
+  for (let first = 0; ; first += linesPerReading) {
+    const reading = readCsv(module.id, content, now, first, linesPerReading);
+    // Only the first reading can refuse: the later ones read the same bytes.
+    if (!reading.ok) return { message: reading.message, read: false };
+    for (const [index, values] of reading.fiches.entries()) {
+      try {
+        await steps.saveRecord(values);
+        saved += 1;
+      } catch {
+        // A line that cannot be saved is skipped; the next ones are still imported.
+      }
+      steps.progress(first + index + 1, reading.lignes);
     }
-    steps.progress(index + 1, reading.fiches.length);
+    if (first + linesPerReading >= reading.lignes) {
+      return { message: `${saved} ligne(s) importée(s) depuis le fichier CSV.`, read: true };
+    }
   }
-  return { message: `${saved} ligne(s) importée(s) depuis le fichier CSV.`, read: true };
 }
 
 export const recapSentMessage = 'WhatsApp ouvert avec le récapitulatif de la fiche.';
