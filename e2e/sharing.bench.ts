@@ -24,10 +24,16 @@ const file = Buffer.from(`\uFEFF${header}\r\n${lines.join('\r\n')}`);
 // time from the file's choice to the final message.
 function watchImport(): void {
   const memory = () => (performance as unknown as { memory?: { usedJSHeapSize: number } }).memory?.usedJSHeapSize ?? 0;
-  const state = { start: 0, end: 0, peak: memory(), before: memory(), longest: 0, progress: new Set<string>() };
+  const state = {
+    start: 0, end: 0, peak: memory(), before: memory(), longest: 0, longestAt: 0, progress: new Set<string>(),
+  };
   (window as unknown as { banc: typeof state }).banc = state;
   new PerformanceObserver((list) => {
-    for (const entry of list.getEntries()) if (state.start > 0 && !state.end) state.longest = Math.max(state.longest, entry.duration);
+    for (const entry of list.getEntries()) {
+      if (state.start === 0 || state.end > 0 || entry.duration <= state.longest) continue;
+      state.longest = entry.duration;
+      state.longestAt = entry.startTime;
+    }
   }).observe({ type: 'longtask', buffered: false });
   const sampler = setInterval(() => { state.peak = Math.max(state.peak, memory()); }, 50);
   document.addEventListener('change', () => { state.start = performance.now(); }, true);
@@ -76,9 +82,11 @@ try {
     { timeout: 0, polling: 500 });
   const watched = await page.evaluate(() => {
     const state = (window as unknown as {
-      banc: { start: number; end: number; peak: number; before: number; longest: number; progress: Set<string> };
+      banc: { start: number; end: number; peak: number; before: number; longest: number; longestAt: number;
+        progress: Set<string> };
     }).banc;
     return { ms: state.end - state.start, peak: state.peak, before: state.before, longest: state.longest,
+      longestAt: state.longestAt - state.start,
       progress: state.progress.size, message: document.querySelector('.barre-info p')?.textContent ?? '' };
   });
   await page.waitForFunction((n) => document.querySelector('.compte-module')?.textContent === `${n} éléments`,
@@ -93,7 +101,8 @@ try {
   console.log(`import : ${(watched.ms / 1000).toFixed(1)} s (${(watched.ms / RECORDS).toFixed(2)} ms par ligne) — « ${
     watched.message} »`);
   console.log(`import : tas JS ${mb(watched.before)} avant, ${mb(watched.peak)} au plus haut ; plus longue tâche ${
-    watched.longest.toFixed(0)} ms ; ${watched.progress} textes de progression affichés`);
+    watched.longest.toFixed(0)} ms (à ${(watched.longestAt / 1000).toFixed(1)} s) ; ${
+    watched.progress} textes de progression affichés`);
   console.log(`export : ${exports.map((t) => `${t.toFixed(0)} ms`).join(', ')} (trois clics sur « CSV »)`);
 } finally {
   await browser.close();
