@@ -29,14 +29,6 @@ double evaluate(const Formula& formula, const Json& values) {
     return 0;
 }
 
-// A JSON number written the way JavaScript writes it: whole values without ".0".
-Json json_number(double x) {
-    constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
-    if (std::isfinite(x) && std::fabs(x) <= kMaxExactInteger && x == std::floor(x))
-        return static_cast<std::int64_t>(x);
-    return x;
-}
-
 // `value` in decimal, left-padded with zeros to `width` digits when it is not negative.
 std::string zero_padded(std::int64_t value, std::size_t width) {
     std::string text = std::to_string(value);

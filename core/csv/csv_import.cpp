@@ -13,13 +13,6 @@ namespace {
 
 constexpr std::string_view kByteOrderMark = "\xEF\xBB\xBF";
 
-// Whole numbers as JSON integers, so that they read back as 25000 rather than 25000.0.
-Json json_number(double x) {
-    constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
-    if (std::fabs(x) <= kMaxExactInteger && x == std::floor(x)) return static_cast<std::int64_t>(x);
-    return x;
-}
-
 bool is_number_field(FieldType type) {
     return type == FieldType::Entier || type == FieldType::Decimal || type == FieldType::Montant;
 }

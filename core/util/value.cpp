@@ -1,6 +1,7 @@
 #include "util/value.hpp"
 
 #include <cmath>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
 
@@ -144,6 +145,13 @@ std::string js_number_text(double number) {
         out.append(e < 0 ? "e-" : "e+").append(std::to_string(e < 0 ? -e : e));
     }
     return out;
+}
+
+Json json_number(double number) {
+    constexpr double kMaxExactInteger = 9007199254740992.0;  // 2^53
+    if (std::isfinite(number) && std::fabs(number) <= kMaxExactInteger && number == std::floor(number))
+        return static_cast<std::int64_t>(number);
+    return number;
 }
 
 std::string value_text(const Json& value) {

@@ -24,6 +24,10 @@ double number_or_zero(const Json& value);
 // ("10.5", "1350000", "-0.25", "1e+21", "NaN", "Infinity").
 std::string js_number_text(double number);
 
+// A number as the page's JSON would hold it: whole values up to 2^53 as integers (25000,
+// not 25000.0), any other as a double.
+Json json_number(double number);
+
 // JavaScript `String(value)` for record values: texts as they are, numbers as
 // js_number_text, true/false, null → "" (a record value of null shows as nothing).
 std::string value_text(const Json& value);
