@@ -1,8 +1,8 @@
 // A register's CSV file and a record's WhatsApp recap, in Chromium against bativa-web:
 // the export found on disk with its name and bytes, a hand-made comma file imported
 // (a quoted cell over two lines, headers by label), an exported file imported back, the
-// recap's link handed to the system opener (recorded by a stand-in), on a desktop and a
-// phone-sized window.
+// recap's link handed to the system opener (recorded by a stand-in) from the detail view
+// and from the record's preview, on a desktop and a phone-sized window.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { chmodSync, existsSync, mkdirSync, readFileSync, writeFileSync } from 'node:fs';
@@ -161,6 +161,16 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
       + '%0A-%20Reste%20%C3%A0%20encaisser%20%3A%203%20800%20000%20FCFA'
       + "%0A-%20Plans%20et%20consignes%20%3A%20Dalle%20*%20R%2B1%0APoteaux%20d'angle%20(4)", 10000);
     await capture(page, `partage-${name}-whatsapp`, true);
+
+    // The preview of the record shares the same recap.
+    const opened = async () => (existsSync(openerRecord) ? readFileSync(openerRecord, 'utf8').trim().split('\n') : []);
+    const first = await opened();
+    await page.locator('.actions-fiche').getByRole('button', { name: 'Aperçu' }).click();
+    await button(page, 'Partager').click();
+    await eventually(async () => (await opened()).length, first.length + 1, 10000);
+    assert.equal((await opened()).at(-1), first.at(-1));
+    await page.keyboard.press('Escape');
+    await page.locator('.apercu-document').waitFor({ state: 'detached' });
     assert.deepEqual(errors, []);
   });
 }

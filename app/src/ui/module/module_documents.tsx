@@ -14,6 +14,7 @@ import { preferenceStore } from '../../platform/key_value_store';
 import type { ModuleDefinition } from '../../types/catalogue';
 import type { StoredRecord } from '../../types/store';
 import type { Structure } from '../organisation/organisation_identity';
+import { sendRecordRecap } from './csv_actions';
 
 interface Options {
   module: ModuleDefinition;
@@ -76,7 +77,9 @@ export function useModuleDocuments({ module, identity, layout, info, setInfo }: 
       actions={{
         print: () => report(() => printWithMessage(previewDefinition)),
         save: () => exportDefinition(previewDefinition, false),
-        share: preview.kind === 'liste' ? () => report(() => sharePdf(previewDefinition, module.id)) : null,
+        // A list is shared as its PDF, one record as its recap on WhatsApp.
+        share: preview.kind === 'liste' ? () => report(() => sharePdf(previewDefinition, module.id))
+          : () => report(async () => sendRecordRecap(module, preview.records[0] ?? {}, identity)),
         external: () => exportDefinition(previewDefinition, true),
       }} />
   ) : null;
