@@ -16,8 +16,7 @@ import './documents.css';
 export interface PreviewActions {
   print: () => Promise<void>;
   save: () => Promise<void>;
-  // Null when the document cannot be shared from here.
-  share: (() => Promise<void>) | null;
+  share: () => Promise<void>;
   external: () => Promise<void>;
 }
 
@@ -209,11 +208,9 @@ export function DocumentPreview({ definition, recordSheet, status, actions, onOr
               onClick={() => void run(`Enregistrement du PDF A4 ${label}…`, actions.save)}>
               Enregistrer PDF
             </button>
-            {share && (
-              <button type="button" class="bouton" onClick={() => void run('Préparation du partage PDF…', share)}>
-                Partager
-              </button>
-            )}
+            <button type="button" class="bouton" onClick={() => void run('Préparation du partage PDF…', share)}>
+              Partager
+            </button>
             <button type="button" class="bouton"
               title="Ouvrir dans une application PDF externe (facultatif)"
               onClick={() => void run(`Enregistrement du PDF A4 ${label}…`, actions.external)}>
