@@ -268,7 +268,7 @@ test('on a phone the action sheet previews and prints a record sheet; back close
   const dialog = previewDialog(page);
   await dialog.waitFor();
   assert.equal(await text(page, '.titre-apercu'), 'Chantier maçonnerie');
-  assert.equal(await dialog.getByRole('button', { name: 'Partager' }).count(), 0, 'the record recap comes with WhatsApp');
+  assert.equal(await dialog.getByRole('button', { name: 'Partager' }).count(), 1, 'a record shares its recap');
   await capture(page, 'documents-telephone-apercu');
   await dialog.getByRole('button', { name: 'Enregistrer PDF' }).click();
   const saved = savedPath(await statusStartingWith(page, 'Fichier enregistré dans : '), 'Portrait (A4 vertical)');
