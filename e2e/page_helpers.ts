@@ -226,3 +226,14 @@ export async function openSettings(page: Page): Promise<void> {
   }
   await page.locator('.ecran-parametres').waitFor();
 }
+
+// Opens the Équipe & Wi-Fi screen from the side bar, or from the phone's "Plus" drawer.
+export async function openTeam(page: Page): Promise<void> {
+  if (isPhone(page)) {
+    await button(page, 'Plus').click();
+    await page.locator('.tiroir-plus').getByRole('button', { name: 'Équipe & Wi-Fi' }).click();
+  } else {
+    await page.locator('.barre-laterale').getByRole('button', { name: 'Équipe', exact: true }).click();
+  }
+  await page.locator('.ecran-equipe').waitFor();
+}

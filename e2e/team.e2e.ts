@@ -10,7 +10,7 @@ import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import {
-  button, capture, captures, DESKTOP, eventually, hostForThisFile, isPhone, journal, PHONE, rows, setUp, waitForText,
+  button, capture, captures, DESKTOP, eventually, hostForThisFile, journal, openTeam, PHONE, rows, setUp, waitForText,
 } from './page_helpers';
 
 const hosted = hostForThisFile('equipe');
@@ -18,16 +18,6 @@ const hosted = hostForThisFile('equipe');
 const SITES = 'chantiers_maconnerie';
 const hash = (secret: string, sel: string) =>
   pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
-
-async function openTeam(page: Page): Promise<void> {
-  if (isPhone(page)) {
-    await button(page, 'Plus').click();
-    await page.locator('.tiroir-plus').getByRole('button', { name: 'Équipe & Wi-Fi' }).click();
-  } else {
-    await page.locator('.barre-laterale').getByRole('button', { name: 'Équipe', exact: true }).click();
-  }
-  await page.locator('.ecran-equipe').waitFor();
-}
 
 const message = (page: Page, expected: string) => waitForText(page, '.bandeau-message span', expected);
 

@@ -22,6 +22,8 @@ import type { Account, Permissions } from './types/store';
 import { identityFromDraft } from './ui/assistant/assistant_draft';
 import type { AssistantDraft } from './ui/assistant/assistant_draft';
 import { focusElement } from './ui/components/focus_layer';
+import { MessageStrip } from './ui/components/MessageStrip';
+import type { ScreenMessage } from './ui/components/MessageStrip';
 import { formDisplayForSignIn } from './ui/form/form_display';
 import type { FormState } from './ui/form/form_state';
 import type { Say } from './ui/settings/SettingsScreen';
@@ -157,7 +159,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const [backup, setBackup] = useState<(BackupMode & { say: Say }) | null>(null);
   const backupBusy = useRef(false);
   const conflicts = usePendingConflicts(conflictQueue);
-  const [conflictMessage, setConflictMessage] = useState<{ text: string; alert: boolean } | null>(null);
+  const [conflictMessage, setConflictMessage] = useState<ScreenMessage | null>(null);
 
   const permissions = useMemo(() => (account ? permissionsForRole(account.role) : NO_PERMISSION), [account]);
   const access: Access = { collaborator, permissions };
@@ -374,7 +376,10 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
             onBackup={(request, say) => setBackup({ ...request, say })} />
         );
       case 'equipe':
-        return sharing ? <TeamScreen store={store} account={account} identity={identity} sharing={sharing} /> : null;
+        return sharing ? (
+          <TeamScreen store={store} account={account} identity={identity} sharing={sharing}
+            onDataChanged={dataChanged} />
+        ) : null;
       case 'journal':
         return <JournalScreen store={store} changedElsewhere={takenIn} />;
       case 'aide':
@@ -405,12 +410,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
         )}
         <main class="zone-principale">
           {chrome.contextBar && <ContextBar screen={screen} actions={actions} />}
-          {conflictMessage && (
-            <div class={`bandeau-message boite-info ${conflictMessage.alert ? 'alerte' : 'succes'}`} role="status">
-              <span>{conflictMessage.text}</span>
-              <button type="button" class="bouton petit" onClick={() => setConflictMessage(null)}>Fermer</button>
-            </div>
-          )}
+          <MessageStrip message={conflictMessage} onClose={() => setConflictMessage(null)} />
           <div class="contenu" key={nav.visit}>{body}</div>
         </main>
       </div>

@@ -33,7 +33,9 @@ function contains(actual: unknown, expected: unknown): boolean {
   return Object.is(actual, expected) || actual === expected;
 }
 
-const cases = ['command_cases.json', 'store_command_cases.json', 'backup_command_cases.json', 'collab_command_cases.json'].flatMap(
+const cases = [
+  'command_cases.json', 'store_command_cases.json', 'backup_command_cases.json', 'collab_command_cases.json',
+].flatMap(
   (file) => JSON.parse(readFileSync(join(BATIVA_ROOT, 'core', 'api', 'testdata', file), 'utf8')) as CommandCase[],
 );
 

@@ -1,7 +1,9 @@
 // The "Équipe & Wi-Fi" screen of the owner: the sharing switch and the devices signed
 // in, the creation of a collaborator, the current invitation, the check of a code by
-// hand and the accounts, with one message strip for what was done.
+// hand, the accounts and the synchronisation packages, with one message strip for what
+// was done.
 import { useCallback, useEffect, useState } from 'preact/hooks';
+import { SyncPackageCard } from '../../backup/SyncPackageCard';
 import { createCollaborator, resetAccess, setAccess } from '../../collab/collaborators';
 import type { InitialCredentials, NewCollaborator } from '../../collab/collaborators';
 import type { DeviceSession, HostSharing } from '../../collab/host_sharing';
@@ -29,13 +31,15 @@ interface Props {
   account: Account;
   identity: Structure;
   sharing: HostSharing;
+  // Records were written in bulk (a package import or a conflict settled).
+  onDataChanged: () => void;
 }
 
 function failureText(failure: unknown): string {
   return failure instanceof Error ? failure.message : String(failure);
 }
 
-export function TeamScreen({ store, account, identity, sharing }: Props) {
+export function TeamScreen({ store, account, identity, sharing, onDataChanged }: Props) {
   const state = useSharingState(sharing);
   const [accounts, setAccounts] = useState<Account[]>([]);
   const [message, setMessage] = useState<ScreenMessage | null>(null);
@@ -153,6 +157,7 @@ export function TeamScreen({ store, account, identity, sharing }: Props) {
         <ResetAccessDialog account={resetting} onReset={(credentials) => reset(resetting, credentials)}
           onCancel={() => setResetting(null)} />
       )}
+      <SyncPackageCard store={store} user={user} say={say} onDataChanged={onDataChanged} />
     </section>
   );
 }
