@@ -149,13 +149,23 @@ test('the owner shares, invites a collaborator by QR code, takes in its change a
   assert.deepEqual(errors, []);
 });
 
-// Skipped: under a heavy machine load the page's own reads of the database can queue
-// behind the held transaction, so this check is not yet reliable; the resumption itself
-// is covered by the intake cycle's unit tests.
-test('a batch pulled just before a reload is applied after it, once', {
-  timeout: 120000, skip: 'attente possible derrière la table tenue par l\'autre onglet',
-}, async () => {
+test('a batch pulled just before a reload is applied after it, once', { timeout: 120000 }, async () => {
   const { page, context, errors } = await hosted.freshPage(DESKTOP);
+  // Counts the committed writes that keep a pulled batch, seen from inside the page: a
+  // read of the database would queue behind the cycle's blocked write.
+  await page.addInitScript(() => {
+    const put = IDBObjectStore.prototype.put;
+    IDBObjectStore.prototype.put = function keep(this: IDBObjectStore, value: unknown, key?: IDBValidKey) {
+      const row = value as { cle?: string; valeur?: { mutations?: unknown[] } };
+      if (this.name === 'meta' && row.cle === 'intake_wifi_en_attente' && (row.valeur?.mutations?.length ?? 0) > 0) {
+        this.transaction.addEventListener('complete', () => {
+          const seen = window as { batchesKept?: number };
+          seen.batchesKept = (seen.batchesKept ?? 0) + 1;
+        });
+      }
+      return put.call(this, value, key);
+    };
+  });
   await setUp(page, hosted.host().url, { identifiant: 'Maitre' });
   await openTeam(page);
   const urlBase = await switchSharingOn(page);
@@ -178,10 +188,7 @@ test('a batch pulled just before a reload is applied after it, once', {
 
   const sent = await sendSite(urlBase, token, 'site-koffi', 'Dalle Poto-Poto');
   assert.equal(sent.status, 200, JSON.stringify(sent.body));
-  await eventually(async () => {
-    const meta = await rows<{ cle: string; valeur: { mutations?: unknown[] } }>(page, 'meta');
-    return meta.find((m) => m.cle === 'intake_wifi_en_attente')?.valeur.mutations?.length ?? 0;
-  }, 1, 6000);
+  await page.waitForFunction(() => ((window as { batchesKept?: number }).batchesKept ?? 0) > 0);
 
   await page.reload();
   await blocker.evaluate(() => { (window as { release?: boolean }).release = true; });
