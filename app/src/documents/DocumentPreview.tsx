@@ -6,6 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DocumentDefinition, Orientation } from '../core/documents';
 import { useFocusLayer } from '../ui/components/focus_layer';
 import { Icon } from '../ui/components/Icon';
+import { useOneAtATime } from '../ui/settings/one_at_a_time';
 import { orientationLabel } from './orientation';
 import {
   applyFit, fitZoom, pageCount, pageRows, sheetSize, stepZoom, zoomText,
@@ -122,18 +123,15 @@ export function DocumentPreview({ definition, recordSheet, status, actions, onOr
   useFocusLayer(dialog, { onEscape: onClose });
 
   // One action at a time; its text shows in the status line while it runs.
-  const busy = useRef(false);
-  const run = async (label: string, action: () => Promise<void>) => {
-    if (busy.current) return;
-    busy.current = true;
+  const [, runOne] = useOneAtATime();
+  const run = (label: string, action: () => Promise<void>) => runOne(async () => {
     setRunning(label);
     try {
       await action();
     } finally {
-      busy.current = false;
       setRunning(null);
     }
-  };
+  });
   const share = actions.share;
   const label = orientationLabel(orientation);
   const shown = Math.min(page, pages);
