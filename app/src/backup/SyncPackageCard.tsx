@@ -4,7 +4,7 @@
 import { useRef } from 'preact/hooks';
 import type { LocalStore } from '../store/database';
 import type { Say } from '../ui/components/MessageStrip';
-import { useOneAtATime } from '../ui/settings/one_at_a_time';
+import { useOneAtATime } from '../ui/components/one_at_a_time';
 import { conflictQueue } from './conflict_queue';
 import { hostConflictResolver } from './conflict_resolution';
 import { exportPackage, importPackage } from './sync_package';

@@ -6,7 +6,7 @@ import { useEffect, useLayoutEffect, useRef, useState } from 'preact/hooks';
 import type { DocumentDefinition, Orientation } from '../core/documents';
 import { useFocusLayer } from '../ui/components/focus_layer';
 import { Icon } from '../ui/components/Icon';
-import { useOneAtATime } from '../ui/settings/one_at_a_time';
+import { useOneAtATime } from '../ui/components/one_at_a_time';
 import { orientationLabel } from './orientation';
 import {
   applyFit, fitZoom, pageCount, pageRows, sheetSize, stepZoom, zoomText,

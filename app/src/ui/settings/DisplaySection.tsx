@@ -11,7 +11,7 @@ import {
   displayStyle, formDisplayDefaults, GAP_RANGE, HEIGHT_RANGE, readFormDisplay, writeFormDisplay,
 } from '../form/form_display';
 import type { FormDisplay } from '../form/form_display';
-import { useOneAtATime } from './one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 import type { Say } from './SettingsScreen';
 import { failureText } from './SettingsScreen';
 

@@ -3,7 +3,7 @@
 import { countryByCode, countryList, countryOptionLabel } from '../organisation/countries';
 import type { Structure } from '../organisation/organisation_identity';
 import { chooseCountry } from './identity_actions';
-import { useOneAtATime } from './one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 import type { SaveWith } from './SettingsScreen';
 
 interface Props {

@@ -4,7 +4,7 @@ import { changeOwnPin, PIN_CHANGED } from '../../access/pin_change';
 import type { LocalStore } from '../../store/database';
 import type { Account } from '../../types/store';
 import { PinField } from '../components/PinField';
-import { useOneAtATime } from './one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 import type { Say } from './SettingsScreen';
 import { failureText } from './SettingsScreen';
 

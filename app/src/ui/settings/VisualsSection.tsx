@@ -8,7 +8,7 @@ import {
   backToHandwriting, HANDWRITING_BACK, VISUAL_FIELDS, VISUAL_IMPORTED, VISUAL_UNREADABLE, withVisual, withVisualFlag,
 } from './identity_actions';
 import type { Visual } from './identity_actions';
-import { useOneAtATime } from './one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 import type { Say, SaveWith } from './SettingsScreen';
 import { failureText } from './SettingsScreen';
 

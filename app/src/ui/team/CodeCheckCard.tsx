@@ -1,7 +1,7 @@
 // Checking an invitation code by hand on the host device.
 import { useState } from 'preact/hooks';
 import { pinDigits } from '../assistant/assistant_draft';
-import { useOneAtATime } from '../settings/one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 
 interface Props {
   // Checks the code; true when it was validated (the input is then emptied).

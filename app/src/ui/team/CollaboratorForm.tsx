@@ -4,7 +4,7 @@
 import { useState } from 'preact/hooks';
 import type { CollaboratorRole, NewCollaborator } from '../../collab/collaborators';
 import { PinField } from '../components/PinField';
-import { useOneAtATime } from '../settings/one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 
 export const ROLE_CHOICES: [CollaboratorRole, string][] = [
   ['gestionnaire', 'Gestionnaire (écriture + suppression + audit)'],

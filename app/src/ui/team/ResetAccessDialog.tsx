@@ -6,7 +6,7 @@ import type { InitialCredentials } from '../../collab/collaborators';
 import type { Account } from '../../types/store';
 import { Dialog } from '../components/Dialog';
 import { PinField } from '../components/PinField';
-import { useOneAtATime } from '../settings/one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 
 interface Props {
   account: Account;

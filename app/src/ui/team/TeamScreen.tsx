@@ -15,7 +15,7 @@ import { MessageStrip } from '../components/MessageStrip';
 import type { Say, ScreenMessage } from '../components/MessageStrip';
 import { countryByCode } from '../organisation/countries';
 import type { Structure } from '../organisation/organisation_identity';
-import { useOneAtATime } from '../settings/one_at_a_time';
+import { useOneAtATime } from '../components/one_at_a_time';
 import { readAccounts } from '../shell/accounts_list';
 import { AccountsTable } from './AccountsTable';
 import { CodeCheckCard } from './CodeCheckCard';

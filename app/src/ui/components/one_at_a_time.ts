@@ -1,4 +1,4 @@
-// One action of a section at a time: while one runs, `busy` is true (its buttons are
+// One action at a time: while one runs, `busy` is true (its buttons are
 // disabled) and a second call, a double click for instance, is ignored.
 import { useRef, useState } from 'preact/hooks';
 
