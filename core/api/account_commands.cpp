@@ -1,6 +1,6 @@
 // Commands of accounts and sign-in: salts, the credential hash driven in chunks (a
-// Web Worker keeps the state between calls), roles, the unlock checks, the session
-// at start-up and the idle watch.
+// Web Worker keeps the state between calls), roles, the PIN input and the account
+// choice, the unlock checks, the session at start-up and the idle watch.
 #include <algorithm>
 #include <cmath>
 #include <optional>
@@ -64,6 +64,32 @@ CommandAnswer hash_step_command(const Json& arguments) {
     return CommandAnswer::success(Json{{"termine", true}, {"hash", credential_hash_finish(*state)}});
 }
 
+// {saisie} → what the masked PIN input keeps of it: its ASCII digits, at most six.
+CommandAnswer pin_digits_command(const Json& arguments) {
+    return CommandAnswer::success(keep_pin_digits(text_argument(arguments, "saisie")));
+}
+
+// {chiffres: digits typed, verification: true while the hash runs} → the status under the PIN input.
+CommandAnswer pin_status_command(const Json& arguments) {
+    const double digits = number_argument(arguments, "chiffres");
+    const std::size_t count = std::isfinite(digits) ? static_cast<std::size_t>(std::clamp(digits, 0.0, 6.0)) : 0;
+    return CommandAnswer::success(
+        pin_status_text(count, flag_argument(arguments, "verification") ? PinCheck::Running : PinCheck::Idle));
+}
+
+// {comptes} → {liste: a choice list (else a text input), actifs: [{index, libelle}] of
+// the active accounts in table order, depart: the account the screen starts on or null}.
+CommandAnswer sign_in_choices_command(const Json& arguments) {
+    const Json& accounts = json_argument(arguments, "comptes");
+    const SignInChoices choices = sign_in_choices(accounts);
+    Json active = Json::array();
+    for (const std::size_t i : choices.active)
+        active.push_back(Json{{"index", i}, {"libelle", sign_in_choice_label(accounts[i])}});
+    return CommandAnswer::success(Json{{"liste", choices.choice_list},
+                                       {"actifs", std::move(active)},
+                                       {"depart", choices.start ? Json(*choices.start) : Json(nullptr)}});
+}
+
 // {comptes, identifiant, pin} → {erreur: the first refusal or null, index: the account's
 // position in `comptes` when there is none, else null}. Checks run before the PIN
 // hash, in their order.
@@ -124,6 +150,9 @@ void add_account_commands(std::vector<CommandEntry>& entries) {
         {"libelle_role", role_label_command},
         {"hash_identifiant_debut", hash_start_command},
         {"hash_identifiant_etape", hash_step_command},
+        {"chiffres_pin", pin_digits_command},
+        {"etat_pin", pin_status_command},
+        {"choix_connexion", sign_in_choices_command},
         {"compte_deverrouillage", unlock_target_command},
         {"controle_pin", check_pin_command},
         {"controle_changement_pin", pin_change_command},

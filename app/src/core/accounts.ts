@@ -1,5 +1,6 @@
-// Account rules from the core: salts, the credential hash in chunks, roles, the
-// unlock checks, the session at start-up and the idle watch.
+// Account rules from the core: salts, the credential hash in chunks, roles, the PIN
+// input and the account choice, the unlock checks, the session at start-up and the
+// idle watch.
 import { call } from './core';
 import type { Account, Permissions } from '../types/store';
 
@@ -36,6 +37,42 @@ export async function coreCredentialHash(
     state = step.etat;
     if (pause) await pause();
   }
+}
+
+// What the masked PIN input keeps of a typed text: its ASCII digits, at most six.
+export function keepPinDigits(typed: string): string {
+  return call<string>('chiffres_pin', { saisie: typed });
+}
+
+// True when the text is exactly six ASCII digits, as a PIN is.
+export function isPin(text: string): boolean {
+  return text.length === 6 && keepPinDigits(text) === text;
+}
+
+// The status under the PIN input: "Saisissez vos 6 chiffres", "4 / 6 chiffres saisis",
+// "PIN complet — prêt à déverrouiller", or "Vérification sécurisée…" while checking.
+export function pinStatusText(pin: string, checking: boolean): string {
+  return call<string>('etat_pin', { chiffres: pin.length, verification: checking });
+}
+
+export interface SignInChoices {
+  // More than one active account: a choice list, else a text input.
+  list: boolean;
+  // The active accounts in table order with their labels, "nom_complet (identifiant)".
+  active: { account: Account; label: string }[];
+  // The account the screen starts on: the first active one, else the first one.
+  first: Account | null;
+}
+
+export function signInChoices(accounts: readonly Account[]): SignInChoices {
+  const answer = call<{ liste: boolean; actifs: { index: number; libelle: string }[]; depart: number | null }>(
+    'choix_connexion', { comptes: accounts },
+  );
+  return {
+    list: answer.liste,
+    active: answer.actifs.map(({ index, libelle }) => ({ account: accounts[index] as Account, label: libelle })),
+    first: answer.depart === null ? null : accounts[answer.depart] ?? null,
+  };
 }
 
 // Checks before the hash, in order; either the first refusal or the account to check.

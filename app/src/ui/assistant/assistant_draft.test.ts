@@ -5,7 +5,7 @@ import { join } from 'node:path';
 import { loadCore } from '../../core/core';
 import { KeyValueStore } from '../../platform/key_value_store';
 import {
-  DRAFT_KEY, finishRefusal, identityFromDraft, initialDraft, parseDraft, pinDigits, readDraft, writeDraft,
+  DRAFT_KEY, finishRefusal, identityFromDraft, initialDraft, parseDraft, readDraft, writeDraft,
 } from './assistant_draft';
 
 await loadCore({ wasmBinary: readFileSync(join(BATIVA_BUILD, 'wasm', 'core', 'wasm', 'bativa_core.wasm')) });
@@ -52,8 +52,6 @@ test('finishing refuses an empty sign-in name, then a PIN that is not six digits
     assert.equal(finishRefusal(draft, pin), 'Le code PIN doit comporter exactement 6 chiffres.', pin);
   }
   assert.equal(finishRefusal(draft, '123456'), null);
-  assert.equal(pinDigits('1a2b3c4d5e6f7'), '123456');
-  assert.equal(pinDigits('١٢٣'), '', 'only ASCII digits');
 });
 
 test('the identity of a finished assistant fills the blanks and follows the country', () => {

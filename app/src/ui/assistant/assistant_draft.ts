@@ -59,11 +59,6 @@ export function removeDraft(preferences: KeyValueStore): void {
   preferences.remove(DRAFT_KEY);
 }
 
-// The PIN field keeps digits only, at most six.
-export function pinDigits(typed: string): string {
-  return typed.replace(/\D/g, '').slice(0, 6);
-}
-
 // The first refusal of finishing, or null.
 export function finishRefusal(draft: AssistantDraft, pin: string): string | null {
   if (draft.identifiant.trim() === '') return "L'identifiant Propriétaire est obligatoire.";

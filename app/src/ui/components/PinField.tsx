@@ -1,7 +1,8 @@
-// A masked six-digit PIN input with its six dots. Only digits are kept, at most six.
-// With `autoFocus` it takes the focus whenever it is shown (a sign-in after a lock too).
+// A masked six-digit PIN input with its six dots (unless `dots` is false). Only digits
+// are kept, at most six. With `autoFocus` it takes the focus whenever it is shown (a
+// sign-in after a lock too).
 import { useEffect, useRef } from 'preact/hooks';
-import { pinDigits } from '../assistant/assistant_draft';
+import { keepPinDigits } from '../../core/accounts';
 
 interface Props {
   id: string;
@@ -9,9 +10,10 @@ interface Props {
   onInput: (digits: string) => void;
   disabled?: boolean;
   autoFocus?: boolean;
+  dots?: boolean;
 }
 
-export function PinField({ id, value, onInput, disabled = false, autoFocus = false }: Props) {
+export function PinField({ id, value, onInput, disabled = false, autoFocus = false, dots = true }: Props) {
   const input = useRef<HTMLInputElement>(null);
   useEffect(() => {
     if (autoFocus) input.current?.focus();
@@ -29,14 +31,16 @@ export function PinField({ id, value, onInput, disabled = false, autoFocus = fal
         disabled={disabled}
         onInput={(event) => {
           const field = event.currentTarget;
-          const digits = pinDigits(field.value);
+          const digits = keepPinDigits(field.value);
           field.value = digits;
           onInput(digits);
         }}
       />
-      <div class="points-pin" aria-hidden="true">
-        {Array.from({ length: 6 }, (_, i) => <span key={i} class={i < value.length ? 'plein' : ''} />)}
-      </div>
+      {dots && (
+        <div class="points-pin" aria-hidden="true">
+          {Array.from({ length: 6 }, (_, i) => <span key={i} class={i < value.length ? 'plein' : ''} />)}
+        </div>
+      )}
     </div>
   );
 }

@@ -1,6 +1,7 @@
 // The sign-in screen of a locked host device: the account, the PIN and the unlock.
 import { useState } from 'preact/hooks';
 import { unlock } from '../../access/unlock';
+import { pinStatusText, signInChoices } from '../../core/accounts';
 import type { Account } from '../../types/store';
 import { Icon } from '../components/Icon';
 import { PinField } from '../components/PinField';
@@ -14,21 +15,8 @@ interface Props {
   onSignedIn: (account: Account) => void;
 }
 
-// Active accounts in creation order; the one the screen starts on.
-export function signInChoices(accounts: readonly Account[]): { active: Account[]; first: Account | null } {
-  const active = accounts.filter((account) => account.actif);
-  return { active, first: active[0] ?? accounts[0] ?? null };
-}
-
-export function pinStatus(pin: string, checking: boolean): string {
-  if (checking) return 'Vérification sécurisée…';
-  if (pin.length === 0) return 'Saisissez vos 6 chiffres';
-  if (pin.length < 6) return `${pin.length} / 6 chiffres saisis`;
-  return 'PIN complet — prêt à déverrouiller';
-}
-
 export function SignInScreen({ productName, lockReason, accounts, readAccounts, onSignedIn }: Props) {
-  const { active, first } = signInChoices(accounts);
+  const { list, active, first } = signInChoices(accounts);
   const [identifiant, setIdentifiant] = useState(first?.identifiant ?? '');
   const [pin, setPin] = useState('');
   const [error, setError] = useState('');
@@ -66,12 +54,10 @@ export function SignInScreen({ productName, lockReason, accounts, readAccounts, 
         </div>
         <label class="champ">
           <span class="libelle">Compte *</span>
-          {active.length > 1 ? (
+          {list ? (
             <select value={identifiant} onChange={(e) => { setIdentifiant(e.currentTarget.value); setError(''); }}>
-              {active.map((account) => (
-                <option key={account.id} value={account.identifiant}>
-                  {`${account.nom_complet} (${account.identifiant})`}
-                </option>
+              {active.map(({ account, label }) => (
+                <option key={account.id} value={account.identifiant}>{label}</option>
               ))}
             </select>
           ) : (
@@ -84,7 +70,7 @@ export function SignInScreen({ productName, lockReason, accounts, readAccounts, 
           <PinField id="pin-connexion" value={pin} autoFocus
             onInput={(digits) => { setPin(digits); setError(''); }} />
           <p class={`etat-pin ${pin.length === 6 && !checking ? 'complet' : ''}`} aria-live="polite">
-            {pinStatus(pin, checking)}
+            {pinStatusText(pin, checking)}
           </p>
         </div>
         {error && <p class="message-erreur" role="alert">{error}</p>}

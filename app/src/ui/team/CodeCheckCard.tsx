@@ -1,6 +1,6 @@
 // Checking an invitation code by hand on the host device.
 import { useState } from 'preact/hooks';
-import { pinDigits } from '../assistant/assistant_draft';
+import { keepPinDigits } from '../../core/accounts';
 import { useOneAtATime } from '../components/one_at_a_time';
 
 interface Props {
@@ -25,7 +25,7 @@ export function CodeCheckCard({ onCheck }: Props) {
           aria-label="Code d'invitation" value={code}
           onInput={(event) => {
             const input = event.currentTarget;
-            const digits = pinDigits(input.value);
+            const digits = keepPinDigits(input.value);
             input.value = digits;
             setCode(digits);
           }} />
