@@ -119,6 +119,27 @@ CommandAnswer check_initial_credentials_command(const Json& arguments) {
     return CommandAnswer::success(refusal ? Json(*refusal) : Json(nullptr));
 }
 
+// {a_mot_de_passe, mot_de_passe, pin, nouveau_mot_de_passe, confirmation_mot_de_passe,
+// nouveau_pin, confirmation_pin} → null when a first access may go on to the hashes,
+// else the first refusal.
+CommandAnswer first_access_check_command(const Json& arguments) {
+    const std::string password = text_argument(arguments, "mot_de_passe");
+    const std::string pin = text_argument(arguments, "pin");
+    const std::string new_password = text_argument(arguments, "nouveau_mot_de_passe");
+    const std::string password_confirmation = text_argument(arguments, "confirmation_mot_de_passe");
+    const std::string new_pin = text_argument(arguments, "nouveau_pin");
+    const std::string pin_confirmation = text_argument(arguments, "confirmation_pin");
+    const auto refusal = first_access_refusal({
+        flag_argument(arguments, "a_mot_de_passe"), password, pin, new_password, password_confirmation, new_pin, pin_confirmation,
+    });
+    return CommandAnswer::success(refusal ? Json(std::string(*refusal)) : Json(nullptr));
+}
+
+// {navigateur: the browser's identification string} → the device label sent to the server.
+CommandAnswer device_label_command(const Json& arguments) {
+    return CommandAnswer::success(std::string(collaborator_device_label(text_argument(arguments, "navigateur"))));
+}
+
 // {stockes, recus} → the stored accounts to write back after a first access on the server.
 CommandAnswer first_access_command(const Json& arguments) {
     return CommandAnswer::success(
@@ -172,6 +193,8 @@ void add_collab_commands(std::vector<CommandEntry>& entries) {
         {"controler_code_invitation", check_code_command},
         {"controle_collaborateur", check_collaborator_command},
         {"controle_acces_initiaux", check_initial_credentials_command},
+        {"controle_premier_acces", first_access_check_command},
+        {"libelle_appareil_collaborateur", device_label_command},
         {"comptes_apres_premier_acces", first_access_command},
         {"lire_mutation_tiree", pulled_mutation_command},
         {"journal_mutation_abandonnee", abandoned_mutation_command},

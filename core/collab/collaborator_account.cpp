@@ -51,6 +51,32 @@ std::optional<std::string> initial_credentials_refusal(std::string_view password
     return "Saisissez un nouveau mot de passe initial (6 caractères min.) et un nouveau PIN initial à 6 chiffres.";
 }
 
+std::optional<std::string_view> first_access_refusal(const FirstAccessInput& input) {
+    if (utf16_length(input.new_password) < kPasswordMinimum)
+        return "Votre nouveau mot de passe personnel doit contenir au moins 6 caractères.";
+    if (input.new_password != input.new_password_confirmation)
+        return "La confirmation du nouveau mot de passe ne correspond pas.";
+    if (input.has_password && input.new_password == input.password)
+        return "Choisissez un mot de passe différent du mot de passe initial.";
+    if (!is_pin(input.new_pin)) return "Votre nouveau PIN personnel doit comporter exactement 6 chiffres.";
+    if (input.new_pin != input.new_pin_confirmation) return "La confirmation du nouveau PIN ne correspond pas.";
+    if (input.new_pin == input.pin) return "Choisissez un PIN personnel différent du PIN initial.";
+    return std::nullopt;
+}
+
+std::string_view collaborator_device_label(std::string_view user_agent) {
+    std::string lower(user_agent);
+    for (char& c : lower) {
+        if (c >= 'A' && c <= 'Z') c = static_cast<char>(c - 'A' + 'a');
+    }
+    const auto has = [&lower](std::string_view part) { return lower.find(part) != std::string::npos; };
+    if (has("android")) return "Téléphone / Tablette Android";
+    if (has("iphone") || has("ipad") || has("ios")) return "iPhone / iPad";
+    if (has("windows")) return "Ordinateur Windows";
+    if (has("mac")) return "Ordinateur Mac";
+    return "Navigateur collaborateur";
+}
+
 Json accounts_after_first_access(const Json& stored, const Json& pulled) {
     std::unordered_map<std::string, const Json*> by_id;
     if (pulled.is_array())

@@ -36,6 +36,29 @@ CollaboratorCheck check_new_collaborator(const CollaboratorInput& input, const J
 // 6 characters and a six-digit PIN. Nothing when both are right, else the refusal.
 std::optional<std::string> initial_credentials_refusal(std::string_view password, std::string_view pin);
 
+// A collaborator's first access on a collaborator device: the new password and PIN
+// that replace the initial ones given by the owner.
+struct FirstAccessInput {
+    bool has_password = false;          // the account has an initial password
+    std::string_view password;          // the initial password typed
+    std::string_view pin;               // the initial PIN typed
+    std::string_view new_password;
+    std::string_view new_password_confirmation;
+    std::string_view new_pin;
+    std::string_view new_pin_confirmation;
+};
+
+// Checks of the new credentials, in order: new password of at least 6 characters
+// (as JavaScript counts them), equal to its confirmation, different from the initial
+// one when the account has one; new PIN of six digits, equal to its confirmation,
+// different from the initial PIN. Nothing when all pass, else the refusal.
+std::optional<std::string_view> first_access_refusal(const FirstAccessInput& input);
+
+// What a collaborator device calls itself on the server, from the browser's
+// identification string (ignoring case): Android, then iPhone/iPad/iOS, then Windows,
+// then Mac, else "Navigateur collaborateur".
+std::string_view collaborator_device_label(std::string_view user_agent);
+
 // The stored accounts that a pulled account list changes: an account whose first
 // access was done on the server (`premier_acces` true here, false there, same `id`)
 // takes the pulled `sel_hex`, `pin_hash_hex`, `mot_de_passe_hash_hex` and

@@ -2,6 +2,8 @@
 
 #include <gtest/gtest.h>
 
+#include <utility>
+
 namespace bativa::core {
 namespace {
 
@@ -78,6 +80,57 @@ TEST(CollaboratorAccount, AFirstAccessBringsOnlyTheCredentials) {
     ])"));
     EXPECT_EQ(accounts_after_first_access(stored, Json(nullptr)), Json::array());
     EXPECT_EQ(accounts_after_first_access(Json("x"), pulled), Json::array());
+}
+
+TEST(CollaboratorAccount, FirstAccessChecksTheNewCredentialsInOrder) {
+    struct Case {
+        bool has_password;
+        const char* new_password;
+        const char* password_confirmation;
+        const char* new_pin;
+        const char* pin_confirmation;
+        const char* refusal;
+    };
+    // The initial password is "initial1" and the initial PIN "246810".
+    const Case cases[] = {
+        {true, "court", "court", "x", "y", "Votre nouveau mot de passe personnel doit contenir au moins 6 caractères."},
+        {true, "éèàçôû", "éèàçôx", "", "", "La confirmation du nouveau mot de passe ne correspond pas."},
+        {true, "initial1", "initial1", "", "", "Choisissez un mot de passe différent du mot de passe initial."},
+        {false, "initial1", "initial1", "12345", "12345",
+         "Votre nouveau PIN personnel doit comporter exactement 6 chiffres."},
+        {true, "personnel", "personnel", "12345a", "12345a",
+         "Votre nouveau PIN personnel doit comporter exactement 6 chiffres."},
+        {true, "personnel", "personnel", "135790", "135791", "La confirmation du nouveau PIN ne correspond pas."},
+        {true, "personnel", "personnel", "246810", "246810", "Choisissez un PIN personnel différent du PIN initial."},
+        {true, "personnel", "personnel", "135790", "135790", nullptr},
+        {false, "éèàçôû", "éèàçôû", "135790", "135790", nullptr},  // six characters, twelve bytes
+    };
+    for (const Case& c : cases) {
+        const auto refusal = first_access_refusal(
+            {c.has_password, "initial1", "246810", c.new_password, c.password_confirmation, c.new_pin,
+             c.pin_confirmation});
+        SCOPED_TRACE(c.new_password);
+        if (c.refusal == nullptr) {
+            EXPECT_FALSE(refusal) << *refusal;
+        } else {
+            ASSERT_TRUE(refusal);
+            EXPECT_EQ(*refusal, c.refusal);
+        }
+    }
+}
+
+TEST(CollaboratorAccount, DeviceLabelFollowsTheBrowserInItsOrder) {
+    const std::pair<const char*, const char*> cases[] = {
+        {"Mozilla/5.0 (Linux; ANDROID 13; SM-A145F) Chrome/120", "Téléphone / Tablette Android"},
+        {"Mozilla/5.0 (Linux; Android 10; Windows-like) Safari", "Téléphone / Tablette Android"},
+        {"Mozilla/5.0 (iPhone; CPU iPhone OS 17_0 like Mac OS X)", "iPhone / iPad"},
+        {"Mozilla/5.0 (iPad; CPU OS 16_6 like Mac OS X)", "iPhone / iPad"},
+        {"Mozilla/5.0 (Windows NT 10.0; Win64; x64) Chrome/120", "Ordinateur Windows"},
+        {"Mozilla/5.0 (Macintosh; Intel Mac OS X 14_0)", "Ordinateur Mac"},
+        {"Mozilla/5.0 (X11; Linux x86_64) Chrome/120", "Navigateur collaborateur"},
+        {"", "Navigateur collaborateur"},
+    };
+    for (const auto& [agent, label] : cases) EXPECT_EQ(collaborator_device_label(agent), label) << agent;
 }
 
 }  // namespace

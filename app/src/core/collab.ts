@@ -1,6 +1,6 @@
 // Wi-Fi collaboration rules from the core: invitations (code, link, message, list,
-// check by hand), collaborator accounts, the changes pulled from the Wi-Fi server and
-// the snapshot pushed to it.
+// check by hand), collaborator accounts and their first access, the collaborator
+// device's label, the changes pulled from the Wi-Fi server and the snapshot pushed to it.
 import { call } from './core';
 import type { Account, JournalFields, StoredRecord } from '../types/store';
 
@@ -91,6 +91,31 @@ export function checkNewCollaborator(input: CollaboratorInput, accounts: readonl
 // Null when the password and PIN may become a collaborator's new initial credentials.
 export function initialCredentialsRefusal(password: string, pin: string): string | null {
   return call<string | null>('controle_acces_initiaux', { mot_de_passe: password, pin });
+}
+
+// What a collaborator types on a first access: the initial credentials and the new ones.
+export interface FirstAccessInput {
+  hasPassword: boolean;
+  password: string;
+  pin: string;
+  newPassword: string;
+  newPasswordConfirmation: string;
+  newPin: string;
+  newPinConfirmation: string;
+}
+
+// Null when the new password and PIN may replace the initial ones, else the first refusal.
+export function firstAccessRefusal(input: FirstAccessInput): string | null {
+  return call<string | null>('controle_premier_acces', {
+    a_mot_de_passe: input.hasPassword, mot_de_passe: input.password, pin: input.pin,
+    nouveau_mot_de_passe: input.newPassword, confirmation_mot_de_passe: input.newPasswordConfirmation,
+    nouveau_pin: input.newPin, confirmation_pin: input.newPinConfirmation,
+  });
+}
+
+// The label a collaborator device gives itself, from the browser's identification string.
+export function collaboratorDeviceLabel(userAgent: string): string {
+  return call<string>('libelle_appareil_collaborateur', { navigateur: userAgent });
 }
 
 // The stored accounts to write back after first accesses on the server (credentials only).
