@@ -10,6 +10,9 @@ import type { ConflictChoice } from './core/backup';
 import { ConflictDialog } from './backup/ConflictDialog';
 import { usePendingConflicts } from './backup/use_conflicts';
 import { HostSharing } from './collab/host_sharing';
+import { detectStart } from './collab/wifi_detection';
+import type { Detection } from './collab/wifi_detection';
+import type { WifiSignIn } from './collab/wifi_token';
 import { endSession, sessionAccount } from './access/session';
 import { permissionsForRole, roleLabel } from './core/accounts';
 import { catalogue, productConfiguration, supportTelephone } from './core/catalogue';
@@ -30,6 +33,7 @@ import type { Say } from './ui/settings/SettingsScreen';
 import { overDefaults, STRUCTURE_KEY } from './ui/organisation/organisation_identity';
 import type { Structure } from './ui/organisation/organisation_identity';
 import { storeIdentity } from './ui/organisation/save_identity';
+import { JoinScreen } from './ui/collab/JoinScreen';
 import { AboutScreen } from './ui/screens/AboutScreen';
 import { Dashboard } from './ui/screens/Dashboard';
 import { HelpScreen } from './ui/screens/HelpScreen';
@@ -46,8 +50,6 @@ import { BottomBar } from './ui/shell/BottomBar';
 import { ContextBar } from './ui/shell/ContextBar';
 import { readCounts } from './ui/shell/counts';
 import type { Counts } from './ui/shell/counts';
-import { detectDevice } from './ui/shell/device';
-import type { Device } from './ui/shell/device';
 import { attachIdleLock, IdleLock } from './ui/shell/idle_lock';
 import { MinimalHeader } from './ui/shell/MinimalHeader';
 import { ModuleDrawer } from './ui/shell/ModuleDrawer';
@@ -87,7 +89,7 @@ interface HeldForm {
 }
 
 interface Started {
-  device: Device;
+  detection: Detection;
   store: LocalStore;
   accounts: Account[];
   account: Account | null;
@@ -97,17 +99,18 @@ interface Started {
   sharing: HostSharing | null;
 }
 
-// Start-up of the host device: the accounts and the session, the organisation
-// identity over its defaults, the invitations and the Wi-Fi server's status, the counts.
+// Start-up: which device this is, decided first; then the accounts and the session, the
+// organisation identity over its defaults, the invitations and the Wi-Fi server's
+// status, the counts.
 async function startUp(): Promise<Started> {
-  const device = detectDevice(document);
+  const detection = await detectStart();
   const store = await openStore();
-  const sharing = device === 'collaborateur' ? null : new HostSharing(store);
+  const sharing = detection.estSecondaire ? null : new HostSharing(store);
   const [accounts, stored, counts] = await Promise.all([
     readAccounts(store), getParametre(store, STRUCTURE_KEY), readCounts(store), sharing?.load(),
   ]);
   const account = accounts.length > 0 ? sessionAccount(accounts) : null;
-  return { device, store, accounts, account, identity: overDefaults(stored), counts, sharing };
+  return { detection, store, accounts, account, identity: overDefaults(stored), counts, sharing };
 }
 
 export function App() {
@@ -134,11 +137,13 @@ export function App() {
 function Application({ started, layout }: { started: Started; layout: Layout }) {
   const product = productConfiguration();
   const modules = catalogue();
-  const { store, device, sharing } = started;
-  const collaborator = device === 'collaborateur';
+  const { store, detection, sharing } = started;
+  const collaborator = detection.estSecondaire;
 
   const [accounts, setAccounts] = useState(started.accounts);
   const [account, setAccount] = useState<Account | null>(started.account);
+  // A collaborator device's Wi-Fi sign-in, handed over by the join screen.
+  const [wifiSignIn, setWifiSignIn] = useState<WifiSignIn | null>(null);
   const [lockReason, setLockReason] = useState<string | null>(
     started.accounts.length > 0 && !started.account ? LOCK_REASON_START : null,
   );
@@ -289,8 +294,16 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   }, [inShell]);
 
   if (collaborator && !account) {
-    // The collaborator's join and sign-in screen comes with the collaboration client.
-    return <AppFrame layout={layout}><MinimalHeader productName={product.nom} layout={layout} /></AppFrame>;
+    return (
+      <AppFrame layout={layout}>
+        <MinimalHeader productName={product.nom} layout={layout} />
+        {wifiSignIn ? (
+          <main class="ecran-centre">
+            <p class="carte carte-connexion">{`Connecté à l'équipe · ${wifiSignIn.compte.nom_complet}`}</p>
+          </main>
+        ) : <JoinScreen detection={detection} message="" onSignedIn={setWifiSignIn} />}
+      </AppFrame>
+    );
   }
   if (accounts.length === 0) {
     return (

@@ -1,5 +1,5 @@
-// The header of the setup assistant and the sign-in screen: the logo, on wide
-// screens the brand badge, and the product name.
+// The header of the setup assistant, the sign-in screen and the join screen: the
+// logo, on wide screens the brand badge, and the product name.
 import { ApplicationLogo } from '../components/ApplicationLogo';
 import { BrandBadge } from '../components/BrandBadge';
 import { HeaderTitle } from './HeaderTitle';
