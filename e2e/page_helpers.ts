@@ -237,3 +237,47 @@ export async function openTeam(page: Page): Promise<void> {
   }
   await page.locator('.ecran-equipe').waitFor();
 }
+
+// On the Équipe screen: switches Wi-Fi sharing on and gives the server's address once
+// the badge and the message say it is on.
+export async function switchSharingOn(page: Page): Promise<string> {
+  await button(page, 'Activer le partage Wi-Fi local').click();
+  const badge = page.locator('.ligne-partage .badge-statut', { hasText: 'Actif · ' });
+  await badge.waitFor();
+  const urlBase = ((await badge.textContent()) ?? '').replace('Actif · ', '').trim();
+  assert.match(urlBase, /^http:\/\/127\.0\.0\.1:\d+$/);
+  await waitForText(page, '.bandeau-message span',
+    `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`);
+  return urlBase;
+}
+
+export interface Collaborator { identifiant: string; password: string; pin: string; code: string }
+
+// On the Équipe screen: creates a "gestionnaire" with the password "chantier1" and the
+// PIN "246810", and gives its invitation code.
+export async function createCollaborator(page: Page, nom: string, identifiant: string): Promise<Collaborator> {
+  const card = page.locator('form', { hasText: 'Créer un collaborateur' });
+  await card.getByLabel('Nom complet *').fill(nom);
+  await card.getByLabel('Identifiant *').fill(identifiant);
+  await card.getByLabel('Mot de passe *').fill('chantier1');
+  await card.getByLabel('PIN (6 chiffres) *').fill('246810');
+  await card.getByLabel('Rôle').selectOption('gestionnaire');
+  await button(page, 'Créer collaborateur & invitation 15 min').click();
+  await page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' }).waitFor();
+  const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
+  assert.match(code, /^\d{6}$/);
+  return { identifiant: identifiant.toLowerCase(), password: 'chantier1', pin: '246810', code };
+}
+
+// Makes the context's pages lack WebCrypto, as a phone's page served over plain HTTP
+// on the LAN does (127.0.0.1 itself is a secure context): hashes then go through the
+// core in the page's Worker.
+export async function withoutWebCrypto(context: BrowserContext): Promise<void> {
+  await context.addInitScript(() => Object.defineProperty(Crypto.prototype, 'subtle', { get: () => undefined }));
+}
+
+// Waits until the Wi-Fi server knows the collaborator (its account and invitation
+// arrive with the owner's next push), through the salt lookup, which changes nothing.
+export async function waitUntilServerKnows(urlBase: string, identifiant: string): Promise<void> {
+  await eventually(async () => (await fetch(`${urlBase}/api/wifi/salt?identifiant=${identifiant}`)).status, 200, 10000);
+}

@@ -10,8 +10,10 @@ import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import {
-  button, capture, captures, DESKTOP, eventually, hostForThisFile, journal, openTeam, PHONE, rows, setUp, waitForText,
+  button, capture, captures, createCollaborator, DESKTOP, eventually, hostForThisFile, journal, openTeam, PHONE, rows,
+  setUp, switchSharingOn, waitForText,
 } from './page_helpers';
+import type { Collaborator } from './page_helpers';
 
 const hosted = hostForThisFile('equipe');
 
@@ -21,39 +23,11 @@ const hash = (secret: string, sel: string) =>
 
 const message = (page: Page, expected: string) => waitForText(page, '.bandeau-message span', expected);
 
-// The server's address once the badge says sharing is on.
-async function switchSharingOn(page: Page): Promise<string> {
-  await button(page, 'Activer le partage Wi-Fi local').click();
-  const badge = page.locator('.ligne-partage .badge-statut', { hasText: 'Actif · ' });
-  await badge.waitFor();
-  const urlBase = ((await badge.textContent()) ?? '').replace('Actif · ', '').trim();
-  assert.match(urlBase, /^http:\/\/127\.0\.0\.1:\d+$/);
-  await message(page,
-    `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`);
-  return urlBase;
-}
-
 async function switchSharingOff(page: Page): Promise<void> {
   await button(page, 'Arrêter le partage Wi-Fi').click();
   await message(page, 'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
   await waitForText(page, '.ligne-partage .badge-statut', 'Serveur Wi-Fi arrêté');
   await page.locator('.cadre-appareils').waitFor({ state: 'detached' });
-}
-
-interface Collaborator { identifiant: string; password: string; pin: string; code: string }
-
-async function createCollaborator(page: Page, nom: string, identifiant: string): Promise<Collaborator> {
-  const card = page.locator('form', { hasText: 'Créer un collaborateur' });
-  await card.getByLabel('Nom complet *').fill(nom);
-  await card.getByLabel('Identifiant *').fill(identifiant);
-  await card.getByLabel('Mot de passe *').fill('chantier1');
-  await card.getByLabel('PIN (6 chiffres) *').fill('246810');
-  await card.getByLabel('Rôle').selectOption('gestionnaire');
-  await button(page, 'Créer collaborateur & invitation 15 min').click();
-  await page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' }).waitFor();
-  const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
-  assert.match(code, /^\d{6}$/);
-  return { identifiant: identifiant.toLowerCase(), password: 'chantier1', pin: '246810', code };
 }
 
 async function api(urlBase: string, path: string, body: unknown, token?: string) {

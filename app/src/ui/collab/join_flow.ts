@@ -5,6 +5,7 @@
 import type { HashFunction } from '../../access/credential_hash';
 import { isPin } from '../../core/accounts';
 import { firstAccessRefusal } from '../../core/collab';
+import type { FirstAccessInput } from '../../core/collab';
 import type { SignInRequest, WifiAnswer } from '../../collab/wifi_join_requests';
 import type { WifiAccount, WifiSignIn } from '../../collab/wifi_token';
 
@@ -30,15 +31,9 @@ export interface AccountFacts {
   code: string;
 }
 
-export interface SignInForm {
-  identifiant: string;
-  password: string;
-  pin: string;
-  newPassword: string;
-  newPasswordConfirmation: string;
-  newPin: string;
-  newPinConfirmation: string;
-}
+// The sign-in tab's fields: the identifiant, the password and PIN, and the new ones of
+// a first access.
+export type SignInForm = { identifiant: string } & Omit<FirstAccessInput, 'hasPassword'>;
 
 export type InvitationOutcome =
   | { ok: false; error: string }
