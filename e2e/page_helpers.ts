@@ -264,6 +264,8 @@ export async function createCollaborator(page: Page, nom: string, identifiant: s
   await card.getByLabel('Rôle').selectOption('gestionnaire');
   await button(page, 'Créer collaborateur & invitation 15 min').click();
   await page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' }).waitFor();
+  // The card empties its inputs once the creation is done: the next one may be typed.
+  await eventually(() => card.getByLabel('Nom complet *').inputValue(), '');
   const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
   assert.match(code, /^\d{6}$/);
   return { identifiant: identifiant.toLowerCase(), password: 'chantier1', pin: '246810', code };
