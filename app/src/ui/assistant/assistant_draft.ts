@@ -1,5 +1,6 @@
 // The setup assistant's answers, their draft in the preference store (never the PIN),
 // the two checks of finishing and the organisation identity it builds.
+import { isPin } from '../../core/accounts';
 import type { KeyValueStore } from '../../platform/key_value_store';
 import { countryByCode } from '../organisation/countries';
 import { countryMentions } from '../organisation/organisation_identity';
@@ -62,7 +63,7 @@ export function removeDraft(preferences: KeyValueStore): void {
 // The first refusal of finishing, or null.
 export function finishRefusal(draft: AssistantDraft, pin: string): string | null {
   if (draft.identifiant.trim() === '') return "L'identifiant Propriétaire est obligatoire.";
-  if (!/^\d{6}$/.test(pin)) return 'Le code PIN doit comporter exactement 6 chiffres.';
+  if (!isPin(pin)) return 'Le code PIN doit comporter exactement 6 chiffres.';
   return null;
 }
 

@@ -1,5 +1,5 @@
 // The sign-in screen of a locked host device: the account, the PIN and the unlock.
-import { useState } from 'preact/hooks';
+import { useMemo, useState } from 'preact/hooks';
 import { unlock } from '../../access/unlock';
 import { pinStatusText, signInChoices } from '../../core/accounts';
 import type { Account } from '../../types/store';
@@ -16,7 +16,7 @@ interface Props {
 }
 
 export function SignInScreen({ productName, lockReason, accounts, readAccounts, onSignedIn }: Props) {
-  const { list, active, first } = signInChoices(accounts);
+  const { list, active, first } = useMemo(() => signInChoices(accounts), [accounts]);
   const [identifiant, setIdentifiant] = useState(first?.identifiant ?? '');
   const [pin, setPin] = useState('');
   const [error, setError] = useState('');
