@@ -14,6 +14,7 @@ import { newSalt } from '../../platform/random';
 import { ApplicationLogo } from '../components/ApplicationLogo';
 import { BrandBadge } from '../components/BrandBadge';
 import { Icon } from '../components/Icon';
+import { useOneAtATime } from '../components/one_at_a_time';
 import { PinField } from '../components/PinField';
 import { submitInvitation, submitSignIn } from './join_flow';
 import type { AccountFacts, JoinTools, SignInForm } from './join_flow';
@@ -49,8 +50,7 @@ export function JoinScreen({ detection, message, onSignedIn }: Props) {
   const [facts, setFacts] = useState<AccountFacts | null>(null);
   const [info, setInfo] = useState('');
   const [error, setError] = useState(message);
-  const [busy, setBusy] = useState(false);
-  const busyRef = useRef(false);
+  const [busy, once] = useOneAtATime();
   const card = useRef<HTMLDivElement>(null);
 
   useEffect(() => setError(message), [message]);
@@ -60,24 +60,18 @@ export function JoinScreen({ detection, message, onSignedIn }: Props) {
   const hasPassword = facts?.hasPassword ?? true;
   const edit = (changes: Partial<SignInForm>) => setForm((current) => ({ ...current, ...changes }));
 
-  // One request at a time: the button is disabled, and a second submit is ignored.
-  const run = async (work: () => Promise<void>) => {
-    if (busyRef.current) return;
-    busyRef.current = true;
-    setBusy(true);
+  // One request at a time (a second submit is ignored); any failure shows in the error line.
+  const run = (work: () => Promise<void>) => once(async () => {
     setError('');
     try {
       await work();
     } catch (failure) {
       setError(failure instanceof Error ? failure.message : String(failure));
-    } finally {
-      busyRef.current = false;
-      setBusy(false);
     }
-  };
+  });
 
   const choose = (next: Tab) => {
-    if (busyRef.current) return;
+    if (busy) return;
     setTab(next);
     setError('');
     if (next === 'connexion') {
@@ -88,8 +82,8 @@ export function JoinScreen({ detection, message, onSignedIn }: Props) {
 
   const validateCode = (event: Event) => {
     event.preventDefault();
-    setInfo('');
     void run(async () => {
+      setInfo('');
       const outcome = await submitInvitation(code, tools);
       if (!outcome.ok) {
         setError(outcome.error);
