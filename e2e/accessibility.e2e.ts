@@ -3,36 +3,13 @@
 // desktop and on a phone (with its "Plus" drawer): no serious or critical violation.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
-import { readFileSync } from 'node:fs';
-import { join } from 'node:path';
 import type { Page } from 'playwright-core';
-import { root } from './harness';
 import {
-  button, DESKTOP, hostForThisFile, isPhone, openModule, PHONE, QUOTES, setUp, waitForText, type Viewport,
+  button, DESKTOP, hostForThisFile, isPhone, openModule, PHONE, QUOTES, seriousViolations, setUp, waitForText,
+  type Viewport,
 } from './page_helpers';
 
 const hosted = hostForThisFile('accessibilite');
-const axeSource = readFileSync(join(root, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8');
-
-interface Violation {
-  id: string;
-  impact: string | null;
-  nodes: { target: string[] }[];
-}
-
-// The serious and critical violations of the page as shown, one line each.
-async function seriousViolations(page: Page, screen: string): Promise<string[]> {
-  await page.evaluate(axeSource);
-  const violations = await page.evaluate(async () => {
-    const axe = (window as unknown as { axe: { run: (context: Document) => Promise<{ violations: Violation[] }> } }).axe;
-    return (await axe.run(document)).violations;
-  });
-  return violations
-    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
-    .map((violation) => `${screen}: ${violation.id} (${violation.impact}) ${violation.nodes
-      .map((node) => node.target.join(' ')).slice(0, 5).join(' | ')}`);
-}
-
 async function openJournal(page: Page): Promise<void> {
   if (isPhone(page)) {
     await button(page, 'Plus').click();

@@ -8,8 +8,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Page, Request } from 'playwright-core';
 import {
-  button, capture, createCollaborator, DESKTOP, eventually, hostForThisFile, openTeam, PHONE, setUp, switchSharingOn,
-  waitForText, waitUntilServerKnows, withoutWebCrypto,
+  button, capture, createCollaborator, DESKTOP, eventually, hostForThisFile, openTeam, PHONE, seriousViolations, setUp,
+  switchSharingOn, waitForText, waitUntilServerKnows, withoutWebCrypto,
 } from './page_helpers';
 import type { FreshPage } from './page_helpers';
 
@@ -140,6 +140,7 @@ test('a direct sign-in finds the first access through the salt lookup and asks f
   const { page, errors } = await hosted.freshPage(DESKTOP);
   await page.goto(urlBase);
   await title(page, "Rejoindre l'équipe");
+  const violations = await seriousViolations(page, 'invitation');
   await button(page, 'Connexion directe').click();
   await title(page, 'Connexion collaborateur');
   await tabThrough(page, ['Mot de passe personnel *', 'Code PIN personnel à 6 chiffres *', "Se connecter à l'équipe"]);
@@ -156,6 +157,8 @@ test('a direct sign-in finds the first access through the salt lookup and asks f
   await page.getByRole('group', { name: 'Premier accès — Personnalisation obligatoire' }).waitFor();
   await page.getByLabel('Mot de passe initial (remis par le Propriétaire) *').waitFor();
   await capture(page, 'rejoindre-bureau-premier-acces', true);
+  violations.push(...await seriousViolations(page, 'premier accès'));
+  assert.deepEqual(violations, []);
 
   await page.getByLabel('Nouveau mot de passe personnel (6+ car.) *').fill('maçonnerie');
   await page.getByLabel('Confirmer le nouveau mot de passe *').fill('maçonnerie');

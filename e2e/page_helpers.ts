@@ -4,11 +4,11 @@
 // single read right after an action).
 import assert from 'node:assert/strict';
 import { pbkdf2Sync } from 'node:crypto';
-import { mkdirSync } from 'node:fs';
+import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before } from 'node:test';
 import type { BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, startWebHost, temporaryFolder, type WebHost } from './harness';
+import { launchBrowser, root, startWebHost, temporaryFolder, type WebHost } from './harness';
 
 declare const BATIVA_BUILD: string;
 
@@ -282,4 +282,24 @@ export async function withoutWebCrypto(context: BrowserContext): Promise<void> {
 // arrive with the owner's next push), through the salt lookup, which changes nothing.
 export async function waitUntilServerKnows(urlBase: string, identifiant: string): Promise<void> {
   await eventually(async () => (await fetch(`${urlBase}/api/wifi/salt?identifiant=${identifiant}`)).status, 200, 10000);
+}
+
+interface Violation {
+  id: string;
+  impact: string | null;
+  nodes: { target: string[] }[];
+}
+
+// The serious and critical accessibility violations of the page as shown (axe-core),
+// one line each.
+export async function seriousViolations(page: Page, screen: string): Promise<string[]> {
+  await page.evaluate(readFileSync(join(root, 'node_modules', 'axe-core', 'axe.min.js'), 'utf8'));
+  const violations = await page.evaluate(async () => {
+    const axe = (window as unknown as { axe: { run: (context: Document) => Promise<{ violations: Violation[] }> } }).axe;
+    return (await axe.run(document)).violations;
+  });
+  return violations
+    .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
+    .map((violation) => `${screen}: ${violation.id} (${violation.impact}) ${violation.nodes
+      .map((node) => node.target.join(' ')).slice(0, 5).join(' | ')}`);
 }
