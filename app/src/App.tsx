@@ -17,6 +17,8 @@ import { preferenceStore } from './platform/key_value_store';
 import { openStore } from './store/database';
 import type { LocalStore } from './store/database';
 import { getParametre } from './store/key_value';
+import { ChangeSignal, LocalRecordPort, readCounts, recordPortFor } from './store/record_port';
+import type { Counts } from './store/record_port';
 import { generateSamples } from './store/samples';
 import type { Account, Permissions } from './types/store';
 import { identityFromDraft } from './ui/assistant/assistant_draft';
@@ -44,8 +46,6 @@ import { AppFrame } from './ui/shell/AppFrame';
 import { AppHeader } from './ui/shell/AppHeader';
 import { BottomBar } from './ui/shell/BottomBar';
 import { ContextBar } from './ui/shell/ContextBar';
-import { readCounts } from './ui/shell/counts';
-import type { Counts } from './ui/shell/counts';
 import { detectDevice } from './ui/shell/device';
 import type { Device } from './ui/shell/device';
 import { attachIdleLock, IdleLock } from './ui/shell/idle_lock';
@@ -172,13 +172,25 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     storeTheme(preferenceStore, theme, account?.id ?? null);
   }, [theme, account]);
 
-  const refreshCounts = useCallback(async () => setCounts(await readCounts(store)), [store]);
+  // Where the screens read and write records: chosen from the device and the training
+  // flag; the counts always come from the records outside training.
+  const elsewhere = useMemo(() => new ChangeSignal(), []);
+  const user = account?.identifiant ?? '';
+  const portFor = useCallback((inTraining: boolean) => recordPortFor(device, inTraining, {
+    local: (flag) => new LocalRecordPort(store, user, flag, elsewhere), wifi: null,
+  }), [device, store, user, elsewhere]);
+  const port = useMemo(() => portFor(training), [portFor, training]);
+  const countsPort = useMemo(() => portFor(false), [portFor]);
+  const refreshCounts = useCallback(async () => setCounts(await countsPort.counts()), [countsPort]);
   // Grows when collaborators' changes were taken in: the open screens read again.
   const [takenIn, setTakenIn] = useState(0);
   const work = useMemo(() => new PeriodicWork({
     counts: () => void refreshCounts(),
-    screens: () => setTakenIn((version) => version + 1),
-  }), [refreshCounts]);
+    screens: () => {
+      setTakenIn((version) => version + 1);
+      elsewhere.emit();
+    },
+  }), [refreshCounts, elsewhere]);
   useEffect(() => (sharing ? work.followSharing(sharing) : undefined), [work, sharing]);
   // Data changed (a save, a deletion, an import, samples, an account): the counts
   // follow, and the change is published while Wi-Fi sharing is on.
@@ -351,8 +363,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
         );
       case 'module':
         return selected ? (
-          <ModuleScreen module={selected} store={store} identity={identity} permissions={permissions}
-            user={account.identifiant} accountId={account.id} training={training} view={nav.moduleView}
+          <ModuleScreen module={selected} port={port} identity={identity} permissions={permissions}
+            accountId={account.id} training={training} view={nav.moduleView}
             report={(report) => {
               setModuleReport((current) => ({ ...current, ...report }));
               if (report.unsaved !== undefined || report.view !== undefined) {
@@ -367,7 +379,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
               resumedForm.current = null;
               return form;
             }}
-            onDataChanged={dataChanged} changedElsewhere={takenIn} />
+            onDataChanged={dataChanged} />
         ) : null;
       case 'parametres':
         return (
