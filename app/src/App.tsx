@@ -9,7 +9,10 @@ import { conflictQueue } from './backup/conflict_queue';
 import type { ConflictChoice } from './core/backup';
 import { ConflictDialog } from './backup/ConflictDialog';
 import { usePendingConflicts } from './backup/use_conflicts';
+import { browserWifiClient } from './collab/browser_wifi_client';
 import { HostSharing } from './collab/host_sharing';
+import type { WifiClient } from './collab/wifi_client';
+import type { WifiAccount } from './collab/wifi_token';
 import { endSession, sessionAccount } from './access/session';
 import { permissionsForRole, roleLabel } from './core/accounts';
 import { catalogue, productConfiguration, supportTelephone } from './core/catalogue';
@@ -32,6 +35,7 @@ import type { Say } from './ui/settings/SettingsScreen';
 import { overDefaults, STRUCTURE_KEY } from './ui/organisation/organisation_identity';
 import type { Structure } from './ui/organisation/organisation_identity';
 import { storeIdentity } from './ui/organisation/save_identity';
+import { ConnectionBanner } from './ui/collab/ConnectionBanner';
 import { AboutScreen } from './ui/screens/AboutScreen';
 import { Dashboard } from './ui/screens/Dashboard';
 import { HelpScreen } from './ui/screens/HelpScreen';
@@ -95,19 +99,44 @@ interface Started {
   counts: Counts;
   // Wi-Fi sharing of the host device (none on a collaborator device).
   sharing: HostSharing | null;
+  // The collaborator client (collaborator device only) and the message a failed
+  // resumption hands to the join screen.
+  wifi: WifiClient | null;
+  joinMessage: string;
+}
+
+// The signed-in collaborator as the shell holds an account (the server never sends
+// the credentials).
+function shellAccount(compte: WifiAccount): Account {
+  return { ...compte, sel_hex: '', pin_hash_hex: '' };
+}
+
+// Start-up of a collaborator device: a stored token reads the snapshot once; the
+// device is signed in again when it answers with an account. Its own database holds
+// its training records only.
+async function startCollaborator(device: Device): Promise<Started> {
+  const store = await openStore();
+  const wifi = browserWifiClient();
+  const resumed = await wifi.resume();
+  const account = wifi.account ? shellAccount(wifi.account) : null;
+  return {
+    device, store, accounts: account ? [account] : [], account, identity: overDefaults(wifi.structure),
+    counts: await wifi.counts(), sharing: null, wifi, joinMessage: resumed.message,
+  };
 }
 
 // Start-up of the host device: the accounts and the session, the organisation
 // identity over its defaults, the invitations and the Wi-Fi server's status, the counts.
 async function startUp(): Promise<Started> {
   const device = detectDevice(document);
+  if (device === 'collaborateur') return startCollaborator(device);
   const store = await openStore();
-  const sharing = device === 'collaborateur' ? null : new HostSharing(store);
+  const sharing = new HostSharing(store);
   const [accounts, stored, counts] = await Promise.all([
     readAccounts(store), getParametre(store, STRUCTURE_KEY), readCounts(store), sharing?.load(),
   ]);
   const account = accounts.length > 0 ? sessionAccount(accounts) : null;
-  return { device, store, accounts, account, identity: overDefaults(stored), counts, sharing };
+  return { device, store, accounts, account, identity: overDefaults(stored), counts, sharing, wifi: null, joinMessage: '' };
 }
 
 export function App() {
@@ -134,7 +163,7 @@ export function App() {
 function Application({ started, layout }: { started: Started; layout: Layout }) {
   const product = productConfiguration();
   const modules = catalogue();
-  const { store, device, sharing } = started;
+  const { store, device, sharing, wifi } = started;
   const collaborator = device === 'collaborateur';
 
   const [accounts, setAccounts] = useState(started.accounts);
@@ -177,8 +206,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const elsewhere = useMemo(() => new ChangeSignal(), []);
   const user = account?.identifiant ?? '';
   const portFor = useCallback((inTraining: boolean) => recordPortFor(device, inTraining, {
-    local: (flag) => new LocalRecordPort(store, user, flag, elsewhere), wifi: null,
-  }), [device, store, user, elsewhere]);
+    local: (flag) => new LocalRecordPort(store, user, flag, elsewhere), wifi,
+  }), [device, store, user, elsewhere, wifi]);
   const port = useMemo(() => portFor(training), [portFor, training]);
   const countsPort = useMemo(() => portFor(false), [portFor]);
   const refreshCounts = useCallback(async () => setCounts(await countsPort.counts()), [countsPort]);
@@ -256,7 +285,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   };
   const chooseVersion = async (choice: ConflictChoice) => {
     setConflictMessage(null);
-    setConflictMessage({ text: await conflictQueue.settleFirst(choice), alert: false });
+    const text = await conflictQueue.settleFirst(choice);
+    setConflictMessage(text ? { text, alert: false } : null);
   };
 
   const back = () => {
@@ -274,13 +304,51 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const backRef = useRef(back);
   backRef.current = back;
 
-  // The idle lock runs while an account is signed in.
+  // The idle watch runs while an account is signed in: it locks the host device and
+  // ends a collaborator's Wi-Fi session.
   const signedInId = account?.id ?? null;
   useEffect(() => {
-    if (signedInId === null || collaborator) return undefined;
-    const idle = new IdleLock('hote', () => Date.now(), (message) => lock(message));
+    if (signedInId === null) return undefined;
+    const idle = new IdleLock(device, () => Date.now(), (message) => (wifi ? void wifi.disconnect(message) : lock(message)));
     return attachIdleLock(idle, window);
-  }, [signedInId, collaborator, lock]);
+  }, [signedInId, device, lock, wifi]);
+
+  // A collaborator device follows its client: the account and identity of the last
+  // exchange, the counts of the snapshot copy, the join screen when the session ends
+  // (with the reason), and the synchronisation every 4 seconds while signed in.
+  const [joinMessage, setJoinMessage] = useState(started.joinMessage);
+  const [, setWifiState] = useState(0);
+  const signedInRef = useRef(signedIn);
+  signedInRef.current = signedIn;
+  useEffect(() => {
+    if (!wifi) return undefined;
+    const stopState = wifi.onStateChange(() => {
+      setWifiState((version) => version + 1);
+      if (wifi.structure) setIdentity(overDefaults(wifi.structure));
+      const compte = wifi.account;
+      const current = session.current.account;
+      if (compte && !current) {
+        setJoinMessage('');
+        signedInRef.current(shellAccount(compte));
+      } else if (compte && current && (compte.role !== current.role || compte.nom_complet !== current.nom_complet)) {
+        setAccount(shellAccount(compte));
+      } else if (!compte && current) {
+        setAccount(null);
+      }
+    });
+    const stopEnded = wifi.onEnded((message) => {
+      setJoinMessage(message);
+      setTraining(false);
+      setBackup(null);
+      setNav((state) => closeDrawers(state));
+    });
+    return () => {
+      stopState();
+      stopEnded();
+    };
+  }, [wifi]);
+  useEffect(() => (wifi ? wifi.subscribe(() => void refreshCounts()) : undefined), [wifi, refreshCounts]);
+  useEffect(() => (wifi && signedInId !== null ? work.followWifi(wifi) : undefined), [work, wifi, signedInId]);
 
   // Arriving on a screen gives the focus to its heading.
   useEffect(() => {
@@ -301,10 +369,18 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   }, [inShell]);
 
   if (collaborator && !account) {
-    // The collaborator's join and sign-in screen comes with the collaboration client.
-    return <AppFrame layout={layout}><MinimalHeader productName={product.nom} layout={layout} /></AppFrame>;
+    return (
+      <AppFrame layout={layout}>
+        <MinimalHeader productName={product.nom} layout={layout} />
+        <section class="ecran-rejoindre">
+          <h2 class="titre-ecran">Rejoindre l'équipe</h2>
+          {joinMessage && <p class="message-erreur" role="alert">{joinMessage}</p>}
+          <p>L'écran pour rejoindre l'équipe et se connecter arrive bientôt.</p>
+        </section>
+      </AppFrame>
+    );
   }
-  if (accounts.length === 0) {
+  if (!collaborator && accounts.length === 0) {
     return (
       <AppFrame layout={layout}>
         <MinimalHeader productName={product.nom} layout={layout} />
@@ -339,7 +415,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     toggleMoreDrawer: () => setNav(toggleMoreDrawer(navRef.current)),
     toggleSideBar: () => setSideBarCollapsed((collapsed) => !collapsed),
     toggleTheme: () => setTheme(otherTheme),
-    lock: () => lock(LOCK_REASON_MANUAL),
+    lock: () => (wifi ? void wifi.disconnect() : lock(LOCK_REASON_MANUAL)),
   };
   const moduleDrawer = nav.moduleDrawerOpen && chrome.menuButton;
   const moreDrawer = nav.moreDrawerOpen && layout.phone;
@@ -358,7 +434,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
         return (
           <Dashboard identity={identity} accountName={account.nom_complet} roleName={roleLabel(account.role)}
             modules={modules} counts={counts} phone={layout.phone}
-            samplesOffered={!collaborator && permissions.peutEcrire} collaboratorConnected={collaborator ? false : null}
+            samplesOffered={!collaborator && permissions.peutEcrire} collaboratorConnected={wifi ? wifi.online : null}
             onLoadSamples={loadSamples} onOpenHelp={() => actions.openScreen('aide')} onOpenModule={actions.openModule} />
         );
       case 'module':
@@ -409,6 +485,10 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
 
   return (
     <AppFrame layout={layout} extra={[chrome.bottomBar ? 'avec-barre-basse' : '']}>
+      {wifi && (
+        <ConnectionBanner online={wifi.online} name={account.nom_complet} role={account.role} waiting={wifi.waiting}
+          onSynchronise={() => void wifi.synchroniseNow()} onDisconnect={() => void wifi.disconnect()} />
+      )}
       {training && <TrainingBanner onLeave={() => setTraining(false)} />}
       <AppHeader facts={facts} actions={actions} chrome={chrome} layout={layout} moduleDrawerOpen={moduleDrawer}
         sideBarCollapsed={sideBarCollapsed} />

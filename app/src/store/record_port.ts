@@ -5,6 +5,7 @@
 // Wi-Fi client (a collaborator device outside training: the snapshot copy, mutations
 // and the offline queue). `recordPortFor` picks one from the device kind and the
 // training flag, so no screen branches on either.
+import type { DeviceKind } from '../core/accounts';
 import { catalogue } from '../core/catalogue';
 import type { IncomingValues, StoredRecord } from '../types/store';
 import type { LocalStore } from './database';
@@ -107,8 +108,6 @@ export async function readCounts(store: LocalStore): Promise<Counts> {
   });
   return counts;
 }
-
-export type DeviceKind = 'hote' | 'collaborateur';
 
 // The port of the screens: the Wi-Fi client on a collaborator device outside
 // training, the local store everywhere else.
