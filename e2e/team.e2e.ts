@@ -6,83 +6,17 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
+import { randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import {
-  button, capture, captures, DESKTOP, eventually, hostForThisFile, journal, openTeam, PHONE, rows, setUp, waitForText,
+  button, capture, captures, createCollaborator, DESKTOP, eventually, hostForThisFile, journal, openTeam, PHONE, rows,
+  setUp, sharingMessage as message, switchSharingOff, switchSharingOn, waitForText, wifiApi as api, wifiSignIn as signIn,
 } from './page_helpers';
 
 const hosted = hostForThisFile('equipe');
 
 const SITES = 'chantiers_maconnerie';
-const hash = (secret: string, sel: string) =>
-  pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
-
-const message = (page: Page, expected: string) => waitForText(page, '.bandeau-message span', expected);
-
-// The server's address once the badge says sharing is on.
-async function switchSharingOn(page: Page): Promise<string> {
-  await button(page, 'Activer le partage Wi-Fi local').click();
-  const badge = page.locator('.ligne-partage .badge-statut', { hasText: 'Actif · ' });
-  await badge.waitFor();
-  const urlBase = ((await badge.textContent()) ?? '').replace('Actif · ', '').trim();
-  assert.match(urlBase, /^http:\/\/127\.0\.0\.1:\d+$/);
-  await message(page,
-    `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`);
-  return urlBase;
-}
-
-async function switchSharingOff(page: Page): Promise<void> {
-  await button(page, 'Arrêter le partage Wi-Fi').click();
-  await message(page, 'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
-  await waitForText(page, '.ligne-partage .badge-statut', 'Serveur Wi-Fi arrêté');
-  await page.locator('.cadre-appareils').waitFor({ state: 'detached' });
-}
-
-interface Collaborator { identifiant: string; password: string; pin: string; code: string }
-
-async function createCollaborator(page: Page, nom: string, identifiant: string): Promise<Collaborator> {
-  const card = page.locator('form', { hasText: 'Créer un collaborateur' });
-  await card.getByLabel('Nom complet *').fill(nom);
-  await card.getByLabel('Identifiant *').fill(identifiant);
-  await card.getByLabel('Mot de passe *').fill('chantier1');
-  await card.getByLabel('PIN (6 chiffres) *').fill('246810');
-  await card.getByLabel('Rôle').selectOption('gestionnaire');
-  await button(page, 'Créer collaborateur & invitation 15 min').click();
-  await page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' }).waitFor();
-  const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
-  assert.match(code, /^\d{6}$/);
-  return { identifiant: identifiant.toLowerCase(), password: 'chantier1', pin: '246810', code };
-}
-
-async function api(urlBase: string, path: string, body: unknown, token?: string) {
-  const response = await fetch(`${urlBase}${path}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: JSON.stringify(body),
-  });
-  return { status: response.status, body: await response.json() as Record<string, unknown> };
-}
-
-// The collaborator's phone: joins with the code, then signs in, personalising its first access.
-async function signIn(urlBase: string, who: Collaborator, deviceLabel: string): Promise<string> {
-  // The account and its invitation reach the server with the push that follows the creation.
-  let joined: { status: number; body: Record<string, unknown> } = { status: 0, body: {} };
-  await eventually(async () => {
-    joined = await api(urlBase, '/api/wifi/rejoindre', { code: who.code });
-    return joined.status;
-  }, 200);
-  const sel = String(joined.body['sel_hex']);
-  const newSel = randomBytes(16).toString('hex');
-  const login = await api(urlBase, '/api/wifi/login', {
-    identifiant: who.identifiant, pin_hash_hex: hash(who.pin, sel), mot_de_passe_hash_hex: hash(who.password, sel),
-    code_invite: who.code, nouveau_sel_hex: newSel, nouveau_pin_hash_hex: hash('135790', newSel),
-    nouveau_mdp_hash_hex: hash('personnel1', newSel), device_label: deviceLabel,
-  });
-  assert.equal(login.status, 200, JSON.stringify(login.body));
-  return String(login.body['token']);
-}
 
 async function sendSite(urlBase: string, token: string, id: string, nom: string) {
   return api(urlBase, '/api/wifi/mutate', {
