@@ -27,6 +27,8 @@ class StandIn {
   dropNext = 0;
   answerLost = 0;
   refuseTables = new Set<string>();
+  // Holds the answer of the next snapshot read (taken at once) until it resolves.
+  holdNextSnapshot: Promise<void> | null = null;
 
   fetch = async (url: string, init: RequestInit): Promise<Response> => {
     if (this.down || this.dropNext > 0) {
@@ -37,8 +39,12 @@ class StandIn {
     if (url === '/api/wifi/logout') return reply(200, { ok: true });
     if (this.revoked) return reply(401, { ok: false, erreur: 'Session révoquée par le Propriétaire.' });
     if (url === '/api/wifi/snapshot') {
-      return reply(200, { ok: true, compte: { identifiant: 'paul', nom_complet: 'Paul', role: 'gestionnaire' },
+      const answer = reply(200, { ok: true, compte: { identifiant: 'paul', nom_complet: 'Paul', role: 'gestionnaire' },
         structure: { nomOrganisme: 'BTP' }, tables: structuredClone(this.tables) });
+      const hold = this.holdNextSnapshot;
+      this.holdNextSnapshot = null;
+      if (hold) await hold;
+      return answer;
     }
     const m = JSON.parse(String(init.body)) as Mutation;
     const answer = this.mutate(m);
@@ -155,6 +161,18 @@ test('a change whose answer was lost is queued, then answered as already applied
   assert.deepEqual(standIn.received, ['upsert Dalle']);
   assert.deepEqual(queued(preference), []);
   assert.deepEqual(client.counted, { sent: 2, queued: 1, replayed: 1, idempotent: 1, conflicts: 0 });
+});
+
+test('a snapshot asked for before a change does not take the change off the copy', async () => {
+  const { standIn, client, signIn } = setUp();
+  await signIn();
+  let release = () => undefined as void;
+  standIn.holdNextSnapshot = new Promise((resolve) => (release = resolve));
+  const late = client.refresh();
+  assert.equal((await client.save(SITES, { nom_chantier: 'Dalle' }, null)).kind, 'enregistre');
+  release();
+  await late;
+  assert.deepEqual(await names(client), ['Dalle v1']);
 });
 
 test('a flush: refusals dropped, conflicts collected, revocation keeps everything, other accounts wait', async () => {

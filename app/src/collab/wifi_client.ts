@@ -11,7 +11,7 @@ import type { IncomingValues, StoredRecord } from '../types/store';
 import type { OfflineQueue, QueuedOperation } from './offline_queue';
 import { replayOn } from './offline_queue';
 import { readSnapshot, sendOperation, signOut } from './wifi_api';
-import type { Fetch, MutationRequest, SendAnswer } from './wifi_api';
+import type { Fetch, MutationRequest, SendAnswer, SnapshotBody } from './wifi_api';
 import type { WifiAccount, WifiSignIn } from './wifi_token';
 
 export const OFFLINE_MESSAGE = 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
@@ -58,6 +58,9 @@ export class WifiClient implements RecordPort {
   private syncing: Promise<void> | null = null;
   // Why the last session ended (shown to a change that was waiting behind it).
   private endedWith = '';
+  // Grows with every change this device makes to its copy: a snapshot asked for
+  // before one of them is older than the copy, and its tables are not taken.
+  private localChanges = 0;
 
   constructor(private readonly deps: WifiClientDeps) {}
 
@@ -129,17 +132,18 @@ export class WifiClient implements RecordPort {
 
   async refresh(): Promise<void> {
     if (!this.token) return;
+    const before = this.localChanges;
     const answer = await readSnapshot(this.deps.fetch, this.token);
     if (answer.kind === 'revoque') return this.endLocally(answer.message);
     if (answer.kind === 'reseau') return this.setOnline(false);
-    this.take(answer.body);
+    this.take(answer.body, before === this.localChanges);
   }
 
-  private take(body: { structure?: Record<string, unknown>; compte?: WifiAccount; tables?: Record<string, unknown> }): void {
+  private take(body: SnapshotBody, withTables = true): void {
     this.online = true;
     if (body.structure && typeof body.structure === 'object') this.structure = body.structure;
     if (body.compte) this.account = body.compte;
-    if (body.tables && typeof body.tables === 'object') {
+    if (withTables && body.tables && typeof body.tables === 'object') {
       const tables: Record<string, StoredRecord[]> = {};
       for (const { table } of this.deps.modules) {
         const rows = body.tables[table];
@@ -198,10 +202,14 @@ export class WifiClient implements RecordPort {
           return { kind: 'conflit', message: CONFLICT_MESSAGE };
         }
         return { kind: 'refus', message: answer.message };
-      case 'accepte':
+      case 'accepte': {
+        // The copy holds the change at once, whatever becomes of the refresh.
+        const record = answer.record ?? operation.record;
+        this.applyToCopy(record ? { ...operation, record } : operation);
         this.setOnline(true);
         await this.refresh();
-        return { kind: 'enregistre', record: answer.record ?? operation.record ?? ({ id: operation.id } as StoredRecord) };
+        return { kind: 'enregistre', record: record ?? ({ id: operation.id } as StoredRecord) };
+      }
       default:
         return { kind: 'refus', message: answer.message ?? 'Action refusée par l\'appareil maître.' };
     }
@@ -218,11 +226,16 @@ export class WifiClient implements RecordPort {
     this.online = false;
     this.counted.queued += 1;
     this.deps.queue.add(operation);
-    this.tables = replayOn(this.tables, [operation]);
-    this.records.emit();
+    this.applyToCopy(operation);
     this.state.emit();
     const record = operation.record ?? ({ id: operation.id } as StoredRecord);
     return { kind: 'hors_ligne', record, message: OFFLINE_MESSAGE };
+  }
+
+  private applyToCopy(operation: QueuedOperation): void {
+    this.localChanges += 1;
+    this.tables = replayOn(this.tables, [operation]);
+    this.records.emit();
   }
 
   private raiseConflicts(conflicts: Conflict[]): void {
