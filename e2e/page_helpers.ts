@@ -274,10 +274,16 @@ export async function createCollaborator(
   await card.getByLabel('Mot de passe *').fill('chantier1');
   await card.getByLabel('PIN (6 chiffres) *').fill('246810');
   await card.getByLabel('Rôle').selectOption(role);
+  // The message names the new invitation's code (another creation may have left its own).
+  const shown = page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' });
+  const earlier = (await shown.count()) > 0 ? await shown.first().textContent() : null;
   await button(page, 'Créer collaborateur & invitation 15 min').click();
-  await page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' }).waitFor();
-  const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
+  await page.waitForFunction((before) => Array.from(document.querySelectorAll('.bandeau-message span'))
+    .some((e) => e.textContent?.startsWith('Collaborateur créé (premier accès protégé).') && e.textContent !== before),
+  earlier);
+  const code = /Invitation (\d{6}) valable/.exec((await shown.first().textContent()) ?? '')?.[1] ?? '';
   assert.match(code, /^\d{6}$/);
+  await waitForText(page, '.code-invitation', code);
   return { identifiant: identifiant.toLowerCase(), password: 'chantier1', pin: '246810', code };
 }
 
@@ -297,12 +303,14 @@ const wifiHash = (secret: string, sel: string) =>
 // The collaborator's phone: joins with the code, then signs in, personalising its first
 // access; the session's token.
 export async function wifiSignIn(urlBase: string, who: Collaborator, deviceLabel: string): Promise<string> {
-  // The account and its invitation reach the server with the push that follows the creation.
-  let joined: { status: number; body: Record<string, unknown> } = { status: 0, body: {} };
-  await eventually(async () => {
+  // The account and its invitation reach the server with the push that follows the
+  // creation; the tries are spaced, as the server limits refused codes per address.
+  let joined = await wifiApi(urlBase, '/api/wifi/rejoindre', { code: who.code });
+  for (let tries = 1; joined.status !== 200 && tries < 20; tries++) {
+    await new Promise((resolve) => setTimeout(resolve, 500));
     joined = await wifiApi(urlBase, '/api/wifi/rejoindre', { code: who.code });
-    return joined.status;
-  }, 200);
+  }
+  assert.equal(joined.status, 200, JSON.stringify(joined.body));
   const sel = String(joined.body['sel_hex']);
   const newSel = randomBytes(16).toString('hex');
   const login = await wifiApi(urlBase, '/api/wifi/login', {
