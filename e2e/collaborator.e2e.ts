@@ -4,7 +4,7 @@
 // waits in the queue and goes out when the network is back, a reload keeps the session
 // and a new tab asks to join; a revocation, a reader's write and a disconnection end
 // where they should.
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import { randomUUID } from 'node:crypto';
 import type { Page } from 'playwright-core';
@@ -16,6 +16,7 @@ import {
 
 const hosted = hostForThisFile('collaborateur');
 const devices = collaboratorDevices();
+after(() => devices.close());
 
 const TABLE = 'chantiers_maconnerie';
 const banner = '.banniere-wifi';

@@ -6,16 +6,17 @@
 // what the changes imply: each change applied once, versions as counted, the journal
 // naming each collaborator. Then ten same-record edits by two phones each end in the
 // conflict dialog. The randomness is seeded (BATIVA_CHAOS_SEED replays a run).
-import { test } from 'node:test';
+import { after, test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { BrowserContext, Page, Route } from 'playwright-core';
 import {
   button, collaboratorDevices, createCollaborator, DESKTOP, eventually, hostForThisFile, openModule, openRecord,
-  openTeam, PHONE, rows, setUp, SITES, switchSharingOff, switchSharingOn, typeInto, wifiSignIn,
+  openTeam, PHONE, portSave, rows, setUp, SITES, switchSharingOff, switchSharingOn, typeInto, wifiSignIn,
 } from './page_helpers';
 
 const hosted = hostForThisFile('chaos');
 const devices = collaboratorDevices();
+after(() => devices.close());
 
 const TABLE = 'chantiers_maconnerie';
 const CHANGES = 100;
@@ -95,20 +96,6 @@ const site = (code: string, quartier: string, observations: string) => ({
   montant_verse: 100000, reste_a_payer: 400000, statut: 'En cours', observations, est_exemple: false,
 });
 
-// A save through the record port, over the copy's version of the record when it exists.
-async function portSave(page: Page, id: string, values: Record<string, unknown>, base?: number): Promise<string> {
-  return page.evaluate(async ([table, recordId, fields, given]) => {
-    const client = (window as unknown as { kolvarWifiClient: {
-      readTable(t: string): Promise<{ id: string; version_enregistrement: number }[]>;
-      save(t: string, v: Record<string, unknown>, b: number | null): Promise<{ kind: string; message?: string }>;
-    } }).kolvarWifiClient;
-    const copy = (await client.readTable(table as string)).find((record) => record.id === recordId);
-    const base = (given as number | null) ?? copy?.version_enregistrement ?? null;
-    const outcome = await client.save(table as string, { ...(fields as object), id: recordId }, base);
-    return `${outcome.kind}${outcome.message ? ` ${outcome.message}` : ''}`;
-  }, [TABLE, id, values, base ?? null] as const);
-}
-
 async function portDelete(page: Page, id: string): Promise<string> {
   return page.evaluate(async ([table, recordId]) => {
     const client = (window as unknown as { kolvarWifiClient: {
@@ -149,7 +136,7 @@ async function makeChanges(phone: Phone, progress: () => void): Promise<void> {
     if (kind === 'creation') {
       const id = `${phone.identifiant}-c${String(++made).padStart(3, '0')}`;
       const expected = { quartier: `Q-${phone.identifiant}-${n}`, observations: `${phone.identifiant} ${n}`, upserts: 1 };
-      const outcome = await portSave(page, id, site(id, expected.quartier, expected.observations));
+      const outcome = await portSave(page, TABLE, id, site(id, expected.quartier, expected.observations));
       assert.match(outcome, /^(enregistre|hors_ligne)/, `${id}: ${outcome}`);
       records.set(id, expected);
     } else {
@@ -167,7 +154,7 @@ async function makeChanges(phone: Phone, progress: () => void): Promise<void> {
       } else {
         expected.quartier = `Q-${phone.identifiant}-${n}`;
         expected.observations = `${phone.identifiant} ${n}`;
-        const outcome = await portSave(page, id, site(id, expected.quartier, expected.observations));
+        const outcome = await portSave(page, TABLE, id, site(id, expected.quartier, expected.observations));
         assert.match(outcome, /^(enregistre|hors_ligne)/, `${id}: ${outcome}`);
         expected.upserts += 1;
       }
@@ -278,7 +265,9 @@ test('three phones under a flaky network and a sharing restart: every change rea
 // one way or the other, never a silent overwrite.
 async function sameRecordEdits(owner: Page, first: Phone, second: Phone): Promise<void> {
   const ids = Array.from({ length: 10 }, (_, k) => `partage-${k + 1}`);
-  for (const id of ids) assert.match(await portSave(first.page, id, site(id, 'Commun', 'origine')), /^enregistre/);
+  for (const id of ids) {
+    assert.match(await portSave(first.page, TABLE, id, site(id, 'Commun', 'origine')), /^enregistre/);
+  }
   await second.page.waitForFunction(async (wanted) => {
     const client = (window as unknown as { kolvarWifiClient: { readTable(t: string): Promise<{ id: string }[]> } })
       .kolvarWifiClient;
@@ -289,8 +278,8 @@ async function sameRecordEdits(owner: Page, first: Phone, second: Phone): Promis
   const dialog = second.page.locator('.dialogue-conflit');
   const expected: string[] = [];
   for (const [k, id] of ids.entries()) {
-    assert.match(await portSave(first.page, id, site(id, `Commun ${first.identifiant}`, 'premier')), /^enregistre/);
-    const outcome = await portSave(second.page, id, site(id, `Commun ${second.identifiant}`, 'second'), 1);
+    assert.match(await portSave(first.page, TABLE, id, site(id, `Commun ${first.identifiant}`, 'premier')), /^enregistre/);
+    const outcome = await portSave(second.page, TABLE, id, site(id, `Commun ${second.identifiant}`, 'second'), 1);
     assert.equal(outcome, 'conflit Conflit de version détecté (HTTP 409) : choisissez la version à conserver.');
     await dialog.locator('.badge-conflit', { hasText: 'Conflit Wi-Fi (HTTP 409)' }).waitFor();
     const keepLocal = k % 2 === 0;

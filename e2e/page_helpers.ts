@@ -323,7 +323,7 @@ export async function wifiSignIn(urlBase: string, who: Collaborator, deviceLabel
   return String(login.body['token']);
 }
 
-// Collaborators' devices: one Chromium, one context (its own storage) per device. Each
+// Collaborators' devices: one Chromium (closed by `close`), one context (its own storage) per device. Each
 // context loads the page from the Wi-Fi server with the tests' build of app.js (the one
 // that hands its Wi-Fi client to the tests as `kolvarWifiClient`), and starts signed in
 // with `token` (kept in the session store, as after a sign-in, then a reload).
@@ -332,7 +332,6 @@ export function collaboratorDevices(): {
   close: () => Promise<void>;
 } {
   let browser: Browser | undefined;
-  after(async () => browser?.close());
   return {
     open: async (urlBase, token, viewport) => {
       browser ??= await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumFlags });
@@ -353,4 +352,21 @@ export function collaboratorDevices(): {
       browser = undefined;
     },
   };
+}
+
+// A save through a collaborator page's record port (the tests' build), over the copy's
+// version of the record when it exists; the outcome's kind and message.
+export async function portSave(
+  page: Page, table: string, id: string, values: Record<string, unknown>, base?: number,
+): Promise<string> {
+  return page.evaluate(async ([name, recordId, fields, given]) => {
+    const client = (window as unknown as { kolvarWifiClient: {
+      readTable(t: string): Promise<{ id: string; version_enregistrement: number }[]>;
+      save(t: string, v: Record<string, unknown>, b: number | null): Promise<{ kind: string; message?: string }>;
+    } }).kolvarWifiClient;
+    const copy = (await client.readTable(name as string)).find((record) => record.id === recordId);
+    const base = (given as number | null) ?? copy?.version_enregistrement ?? null;
+    const outcome = await client.save(name as string, { ...(fields as object), id: recordId }, base);
+    return `${outcome.kind}${outcome.message ? ` ${outcome.message}` : ''}`;
+  }, [table, id, values, base ?? null] as const);
 }
