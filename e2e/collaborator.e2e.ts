@@ -64,12 +64,9 @@ test('a phone works from the snapshot, in step with the owner, offline included'
   // A site created on the phone reaches the owner's register, journalled under paul.
   await openModule(page, SITES);
   await button(page, 'Ajouter Chantier maçonnerie').click();
-  await typeInto(page, 'Nom du client *', 'Mme Loemba');
-  await typeInto(page, 'Téléphone client *', '+242 06 512 34 56');
-  await typeInto(page, 'Quartier / Site *', 'Moungali');
-  await typeInto(page, 'Surface m² *', '120');
-  await typeInto(page, 'Montant marché (FCFA) *', '1000000');
-  await typeInto(page, 'Avances reçues (FCFA) *', '0');
+  for (const [label, value] of [['Nom du client *', 'Mme Loemba'], ['Téléphone client *', '+242 06 512 34 56'],
+    ['Quartier / Site *', 'Moungali'], ['Surface m² *', '120'], ['Montant marché (FCFA) *', '1000000'],
+    ['Avances reçues (FCFA) *', '0']]) await typeInto(page, label as string, value as string);
   await button(page, 'Enregistrer').click();
   await waitForText(page, infoBar, 'Enregistrement créé avec succès.');
   await eventually(() => sites(owner), ['Mme Loemba · Moungali · v1'], 8000);

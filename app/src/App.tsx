@@ -136,7 +136,9 @@ async function startUp(): Promise<Started> {
     readAccounts(store), getParametre(store, STRUCTURE_KEY), readCounts(store), sharing?.load(),
   ]);
   const account = accounts.length > 0 ? sessionAccount(accounts) : null;
-  return { device, store, accounts, account, identity: overDefaults(stored), counts, sharing, wifi: null, joinMessage: '' };
+  return {
+    device, store, accounts, account, identity: overDefaults(stored), counts, sharing, wifi: null, joinMessage: '',
+  };
 }
 
 export function App() {
@@ -309,7 +311,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const signedInId = account?.id ?? null;
   useEffect(() => {
     if (signedInId === null) return undefined;
-    const idle = new IdleLock(device, () => Date.now(), (message) => (wifi ? void wifi.disconnect(message) : lock(message)));
+    const end = (message: string) => (wifi ? void wifi.disconnect(message) : lock(message));
+    const idle = new IdleLock(device, () => Date.now(), end);
     return attachIdleLock(idle, window);
   }, [signedInId, device, lock, wifi]);
 

@@ -4,22 +4,12 @@
 // phone only ever sends a person's changes under that person's session.
 import type { KeyValueStore } from '../platform/key_value_store';
 import type { StoredRecord } from '../types/store';
+import type { MutationRequest } from './wifi_api';
 
 export const OFFLINE_QUEUE_KEY = 'kolvar-wifi-offline-queue';
 
-export interface QueuedOperation {
-  op_uuid: string;
-  type: 'upsert' | 'delete';
-  table: string;
-  // Upsert: the whole record as the collaborator wants it.
-  record?: StoredRecord;
-  // Delete: the record's id.
-  id?: string;
-  // Upsert of an existing record: the version that was edited.
-  base_version?: number;
-  // When the operation was made (ISO 8601 UTC).
-  cree_le: string;
-  // The account that made it.
+// A mutation request as first sent, and the account that made it.
+export interface QueuedOperation extends MutationRequest {
   identifiant: string;
 }
 

@@ -12,7 +12,9 @@ const REQUEST_TIME_LIMIT_MS = 10000;
 type Body = Record<string, unknown>;
 
 // The JSON answer and its status; null on a network failure or an unreadable body.
-async function exchange(fetchFn: Fetch, url: string, init: RequestInit): Promise<{ status: number; body: Body } | null> {
+async function exchange(
+  fetchFn: Fetch, url: string, init: RequestInit,
+): Promise<{ status: number; body: Body } | null> {
   const abort = new AbortController();
   const timer = setTimeout(() => abort.abort(), REQUEST_TIME_LIMIT_MS);
   try {
@@ -45,7 +47,8 @@ export async function readSnapshot(fetchFn: Fetch, token: string): Promise<Snaps
     method: 'GET', headers: { Authorization: `Bearer ${token}`, Accept: 'application/json' },
   });
   if (answer && (answer.status === 401 || answer.status === 403)) {
-    return { kind: 'revoque', message: text(answer.body['erreur']) ?? 'Session expirée ou révoquée par le Propriétaire.' };
+    const message = text(answer.body['erreur']) ?? 'Session expirée ou révoquée par le Propriétaire.';
+    return { kind: 'revoque', message };
   }
   if (!answer || answer.body['ok'] !== true) {
     return { kind: 'reseau', message: text(answer?.body['erreur']) ?? 'Réseau Wi-Fi temporairement inaccessible.' };
@@ -92,7 +95,8 @@ export async function sendOperation(
     return { kind: 'conflit', message: erreur ?? 'Conflit de version.', current };
   }
   if (body['ok'] === true) {
-    const record = typeof body['record'] === 'object' && body['record'] !== null ? body['record'] as StoredRecord : null;
+    const record = typeof body['record'] === 'object' && body['record'] !== null
+      ? body['record'] as StoredRecord : null;
     return { kind: 'accepte', record, idempotent: body['idempotent'] === true };
   }
   return { kind: 'rejete', message: erreur };

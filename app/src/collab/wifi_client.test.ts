@@ -13,7 +13,10 @@ import { CONFLICT_MESSAGE, OFFLINE_MESSAGE, WifiClient } from './wifi_client';
 
 const SITES = 'chantiers_maconnerie';
 
-interface Mutation { type: string; table: string; op_uuid: string; record?: StoredRecord; id?: string; base_version?: number; force?: boolean }
+interface Mutation {
+  type: string; table: string; op_uuid: string; record?: StoredRecord; id?: string; base_version?: number;
+  force?: boolean;
+}
 
 // The host's side: its tables, the applied op_uuids, what it received, and the
 // network between: `down` drops every request, `dropNext` the next n, `answerLost`
@@ -68,8 +71,8 @@ class StandIn {
       const current = at >= 0 ? (rows[at] as StoredRecord).version_enregistrement : 0;
       const base = m.base_version;
       if (at >= 0 && base !== undefined && m.force !== true && base < current) {
-        return reply(409, { ok: false, conflict: true, erreur: 'Conflit de version : cette fiche a été modifiée ailleurs.',
-          current: rows[at] });
+        const erreur = 'Conflit de version : cette fiche a été modifiée ailleurs.';
+        return reply(409, { ok: false, conflict: true, erreur, current: rows[at] });
       }
       const version = at < 0 ? 1 : Math.max(current, base ?? 0) + 1;
       const stored = { ...record, version_enregistrement: version, op_uuid: m.op_uuid };
@@ -94,20 +97,26 @@ function setUp(standIn = new StandIn(), preference = memoryStore()) {
   const client = new WifiClient({
     fetch: standIn.fetch, queue: new OfflineQueue(preference),
     token: { read: () => session.read('t') ?? '', write: (t) => (t ? session.write('t', t) : session.remove('t')) },
-    conflicts, modules: [{ id: 'chantiers', table: SITES }], now: () => Date.UTC(2030, 0, 1), newUuid: () => `op-${++uuid}`,
+    conflicts, modules: [{ id: 'chantiers', table: SITES }], now: () => Date.UTC(2030, 0, 1),
+    newUuid: () => `op-${++uuid}`,
   });
   const ended: string[] = [];
   client.onEnded((message) => ended.push(message));
-  const signIn = () => client.signedIn({ token: 'jeton', compte: { identifiant: 'paul', nom_complet: 'Paul', role: 'gestionnaire',
-    id: 'c-paul', nom_affiche: 'paul', actif: true, cree_le: '' } });
+  const compte = {
+    identifiant: 'paul', nom_complet: 'Paul', role: 'gestionnaire', id: 'c-paul', nom_affiche: 'paul', actif: true,
+    cree_le: '',
+  };
+  const signIn = () => client.signedIn({ token: 'jeton', compte });
   return { standIn, client, conflicts, preference, session, ended, signIn };
 }
 
 const site = (id: string, nom: string, version = 1) =>
-  ({ id, nom_chantier: nom, version_enregistrement: version, op_uuid: `x-${id}`, cree_le: '', modifie_le: '', est_formation: false });
+  ({ id, nom_chantier: nom, version_enregistrement: version, op_uuid: `x-${id}`, cree_le: '', modifie_le: '',
+    est_formation: false });
 const queued = (preference: KeyValueStore) => (new OfflineQueue(preference)).read()
   .map((op) => `${op.identifiant} ${op.type} ${op.record?.['nom_chantier'] ?? op.id}`);
-const names = async (client: WifiClient) => (await client.readTable(SITES)).map((r) => `${r['nom_chantier']} v${r.version_enregistrement}`);
+const names = async (client: WifiClient) =>
+  (await client.readTable(SITES)).map((r) => `${r['nom_chantier']} v${r.version_enregistrement}`);
 
 test('offline saves are queued and shown; a flush that fails again on the first keeps all three in order', async () => {
   const { standIn, client, preference, signIn } = setUp();

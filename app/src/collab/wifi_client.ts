@@ -14,7 +14,8 @@ import { readSnapshot, sendOperation, signOut } from './wifi_api';
 import type { Fetch, MutationRequest, SendAnswer, SnapshotBody } from './wifi_api';
 import type { WifiAccount, WifiSignIn } from './wifi_token';
 
-export const OFFLINE_MESSAGE = 'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
+export const OFFLINE_MESSAGE =
+  'Hors ligne : opération mise en brouillon local et sera synchronisée au retour du Wi-Fi.';
 export const CONFLICT_MESSAGE = 'Conflit de version détecté (HTTP 409) : choisissez la version à conserver.';
 export const DISCONNECTED_MESSAGE = 'Vous avez été déconnecté de l\'équipe.';
 

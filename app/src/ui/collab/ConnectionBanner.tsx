@@ -16,7 +16,8 @@ export function ConnectionBanner({ online, name, role, waiting, onSynchronise, o
   return (
     <div class={`banniere banniere-wifi ${online ? 'en-ligne' : 'hors-ligne'}`} role="status">
       <span class="etat-wifi">
-        {`${online ? 'Connecté au Wi-Fi équipe' : 'Hors ligne (brouillons locaux actifs)'} · ${name} (${roleLabel(role)})`}
+        {`${online ? 'Connecté au Wi-Fi équipe' : 'Hors ligne (brouillons locaux actifs)'}`}
+        {` · ${name} (${roleLabel(role)})`}
         {waiting > 0 && <strong class="attente-wifi">{`· ${waiting} opération(s) en attente`}</strong>}
       </span>
       <span class="actions-wifi">

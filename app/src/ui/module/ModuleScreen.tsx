@@ -484,7 +484,8 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     try {
       const outcome = await importCsv(module, file, new Date(), {
         saveRecord: async (values) => {
-          const saved = savedRecord(await port.save(module.table, values, null), 'Enregistrement refusé par l\'appareil maître.');
+          const outcome = await port.save(module.table, values, null);
+          const saved = savedRecord(outcome, 'Enregistrement refusé par l\'appareil maître.');
           if (typeof saved === 'string') throw new Error(saved);
           return saved;
         },
