@@ -257,6 +257,9 @@ test('three phones under a flaky network and a sharing restart: every change rea
   }
 
   await sameRecordEdits(owner, phones[0] as Phone, phones[1] as Phone);
+  const conflicts = (await counted((phones[1] as Phone).page)).conflicts;
+  console.log(`conflits voulus (deux téléphones, même fiche) : ${conflicts}`);
+  assert.equal(conflicts, 10);
   assert.deepEqual(ownerErrors, []);
 });
 

@@ -104,7 +104,15 @@ test('a batch pulled just before a reload is applied after it, once', { timeout:
   await openTeam(page);
   const urlBase = await switchSharingOn(page);
   const koffi = await createCollaborator(page, 'Koffi Mabiala', 'koffi');
+  // The cycle that takes the first access in pushes a snapshot, which reads the sites:
+  // the table is held only once a push has been answered after the first access shows,
+  // so that later cycles merely pull.
+  const pushed = page.waitForResponse((response) =>
+    (response.request().postData() ?? '').includes('"command":"maj_snapshot_wifi"') && response.status() === 200);
   const token = await signIn(urlBase, koffi, 'Tablette');
+  await page.locator('.tableau-comptes tr', { hasText: 'koffi' }).locator('.badge-statut', { hasText: 'Personnalisé' })
+    .waitFor();
+  await pushed;
 
   // Another tab holds the sites table, so the cycle pulls and keeps the batch but cannot apply it.
   const blocker = await context.newPage();
