@@ -11,19 +11,24 @@ const out = join(buildDir, 'app');
 const wasmDir = join(buildDir, 'wasm', 'core', 'wasm');
 
 mkdirSync(out, { recursive: true });
-await build({
-  entryPoints: [join(root, 'app', 'src', 'main.tsx')],
-  outfile: join(out, 'app.js'),
-  bundle: true,
-  format: 'esm',
-  target: 'es2020',
-  minify: true,
-  sourcemap: false,
-  jsx: 'automatic',
-  jsxImportSource: 'preact',
-  alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
-  logLevel: 'warning',
-});
+// The page, and beside the build (never embedded) the same page with the end-to-end
+// tests' hook, which the tests serve in place of app.js.
+for (const [outfile, hooks] of [[join(out, 'app.js'), false], [join(buildDir, 'app-e2e', 'app.js'), true]]) {
+  await build({
+    entryPoints: [join(root, 'app', 'src', 'main.tsx')],
+    outfile,
+    bundle: true,
+    format: 'esm',
+    target: 'es2020',
+    minify: true,
+    sourcemap: false,
+    jsx: 'automatic',
+    jsxImportSource: 'preact',
+    alias: { 'bativa-core-wasm': join(wasmDir, 'bativa_core.mjs') },
+    define: { BATIVA_E2E_HOOKS: String(hooks) },
+    logLevel: 'warning',
+  });
+}
 // The Web Workers (classic scripts beside app.js), each with the core inside: credential
 // hashing for devices without WebCrypto, PDF drawing, and the Wi-Fi snapshot.
 for (const [entry, name] of [

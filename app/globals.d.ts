@@ -14,3 +14,6 @@ declare module 'bativa-core-wasm' {
   const createBativaCore: (options?: BativaCoreOptions) => Promise<BativaCoreModule>;
   export default createBativaCore;
 }
+
+// True only in the end-to-end bundle: the page hands its record port to the tests.
+declare const BATIVA_E2E_HOOKS: boolean;

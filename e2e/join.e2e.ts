@@ -52,9 +52,13 @@ async function tabThrough(page: Page, names: string[]): Promise<void> {
   }
 }
 
+// Signed in: the token is kept and the dashboard opens on the snapshot, under the
+// connection banner.
 async function signedIn(page: Page): Promise<void> {
   await page.locator('.carte-rejoindre').waitFor({ state: 'detached' });
   await page.waitForFunction((key) => /^[0-9a-f]{64}$/.test(sessionStorage.getItem(key) ?? ''), TOKEN_KEY);
+  await page.locator('.tableau-de-bord .titre-ecran').waitFor();
+  await page.locator('.banniere-wifi', { hasText: 'Connecté au Wi-Fi équipe' }).waitFor();
 }
 
 function countInfoRequests(page: Page): () => number {

@@ -3,12 +3,13 @@
 // page's database, opening a register and a record, and waits for page state (never a
 // single read right after an action).
 import assert from 'node:assert/strict';
-import { pbkdf2Sync } from 'node:crypto';
+import { pbkdf2Sync, randomBytes } from 'node:crypto';
 import { mkdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 import { after, before } from 'node:test';
-import type { BrowserContext, Page } from 'playwright-core';
-import { launchBrowser, root, startWebHost, temporaryFolder, type WebHost } from './harness';
+import { chromium } from 'playwright-core';
+import type { Browser, BrowserContext, Page } from 'playwright-core';
+import { chromiumFlags, launchBrowser, root, startWebHost, temporaryFolder, type WebHost } from './harness';
 
 declare const BATIVA_BUILD: string;
 
@@ -238,37 +239,138 @@ export async function openTeam(page: Page): Promise<void> {
   await page.locator('.ecran-equipe').waitFor();
 }
 
-// On the Équipe screen: switches Wi-Fi sharing on and gives the server's address once
-// the badge and the message say it is on.
+// ---------------------------------------------------------------- Wi-Fi sharing
+
+export const sharingMessage = (page: Page, expected: string) => waitForText(page, '.bandeau-message span', expected);
+
+// Switches sharing on from the Équipe screen; the server's address once the badge says so.
 export async function switchSharingOn(page: Page): Promise<string> {
   await button(page, 'Activer le partage Wi-Fi local').click();
   const badge = page.locator('.ligne-partage .badge-statut', { hasText: 'Actif · ' });
   await badge.waitFor();
   const urlBase = ((await badge.textContent()) ?? '').replace('Actif · ', '').trim();
   assert.match(urlBase, /^http:\/\/127\.0\.0\.1:\d+$/);
-  await waitForText(page, '.bandeau-message span',
+  await sharingMessage(page,
     `Partage Wi-Fi local actif sur ${urlBase}. Vos collaborateurs peuvent scanner le QR Code ou ouvrir le lien d'invitation.`);
   return urlBase;
 }
 
+export async function switchSharingOff(page: Page): Promise<void> {
+  await button(page, 'Arrêter le partage Wi-Fi').click();
+  await sharingMessage(page, 'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
+  await waitForText(page, '.ligne-partage .badge-statut', 'Serveur Wi-Fi arrêté');
+  await page.locator('.cadre-appareils').waitFor({ state: 'detached' });
+}
+
 export interface Collaborator { identifiant: string; password: string; pin: string; code: string }
 
-// On the Équipe screen: creates a "gestionnaire" with the password "chantier1" and the
-// PIN "246810", and gives its invitation code.
-export async function createCollaborator(page: Page, nom: string, identifiant: string): Promise<Collaborator> {
+// Creates a collaborator from the Équipe screen's card; its invitation code.
+export async function createCollaborator(
+  page: Page, nom: string, identifiant: string, role = 'gestionnaire',
+): Promise<Collaborator> {
   const card = page.locator('form', { hasText: 'Créer un collaborateur' });
   await card.getByLabel('Nom complet *').fill(nom);
   await card.getByLabel('Identifiant *').fill(identifiant);
   await card.getByLabel('Mot de passe *').fill('chantier1');
   await card.getByLabel('PIN (6 chiffres) *').fill('246810');
-  await card.getByLabel('Rôle').selectOption('gestionnaire');
+  await card.getByLabel('Rôle').selectOption(role);
+  // The message names the new invitation's code (another creation may have left its own).
+  const shown = page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' });
+  const earlier = (await shown.count()) > 0 ? await shown.first().textContent() : null;
   await button(page, 'Créer collaborateur & invitation 15 min').click();
-  await page.locator('.bandeau-message span', { hasText: 'Collaborateur créé (premier accès protégé).' }).waitFor();
+  await page.waitForFunction((before) => Array.from(document.querySelectorAll('.bandeau-message span'))
+    .some((e) => e.textContent?.startsWith('Collaborateur créé (premier accès protégé).') && e.textContent !== before),
+  earlier);
+  const code = /Invitation (\d{6}) valable/.exec((await shown.first().textContent()) ?? '')?.[1] ?? '';
+  assert.match(code, /^\d{6}$/);
+  await waitForText(page, '.code-invitation', code);
   // The card empties its inputs once the creation is done: the next one may be typed.
   await eventually(() => card.getByLabel('Nom complet *').inputValue(), '');
-  const code = ((await page.locator('.code-invitation').textContent()) ?? '').trim();
-  assert.match(code, /^\d{6}$/);
   return { identifiant: identifiant.toLowerCase(), password: 'chantier1', pin: '246810', code };
+}
+
+// A raw request to the Wi-Fi server, as a phone would send it.
+export async function wifiApi(urlBase: string, path: string, body: unknown, token?: string) {
+  const response = await fetch(`${urlBase}${path}`, {
+    method: 'POST',
+    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
+    body: JSON.stringify(body),
+  });
+  return { status: response.status, body: await response.json() as Record<string, unknown> };
+}
+
+const wifiHash = (secret: string, sel: string) =>
+  pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
+
+// The collaborator's phone: joins with the code, then signs in, personalising its first
+// access; the session's token.
+export async function wifiSignIn(urlBase: string, who: Collaborator, deviceLabel: string): Promise<string> {
+  // The account and its invitation reach the server with the push that follows the
+  // creation; the tries are spaced, as the server limits refused codes per address.
+  let joined = await wifiApi(urlBase, '/api/wifi/rejoindre', { code: who.code });
+  for (let tries = 1; joined.status !== 200 && tries < 20; tries++) {
+    await new Promise((resolve) => setTimeout(resolve, 500));
+    joined = await wifiApi(urlBase, '/api/wifi/rejoindre', { code: who.code });
+  }
+  assert.equal(joined.status, 200, JSON.stringify(joined.body));
+  const sel = String(joined.body['sel_hex']);
+  const newSel = randomBytes(16).toString('hex');
+  const login = await wifiApi(urlBase, '/api/wifi/login', {
+    identifiant: who.identifiant, pin_hash_hex: wifiHash(who.pin, sel),
+    mot_de_passe_hash_hex: wifiHash(who.password, sel), code_invite: who.code, nouveau_sel_hex: newSel,
+    nouveau_pin_hash_hex: wifiHash('135790', newSel), nouveau_mdp_hash_hex: wifiHash('personnel1', newSel),
+    device_label: deviceLabel,
+  });
+  assert.equal(login.status, 200, JSON.stringify(login.body));
+  return String(login.body['token']);
+}
+
+// Collaborators' devices: one Chromium (closed by `close`), one context (its own storage) per device. Each
+// context loads the page from the Wi-Fi server with the tests' build of app.js (the one
+// that hands its Wi-Fi client to the tests as `kolvarWifiClient`), and starts signed in
+// with `token` (kept in the session store, as after a sign-in, then a reload).
+export function collaboratorDevices(): {
+  open: (urlBase: string, token: string, viewport: Viewport) => Promise<FreshPage>;
+  close: () => Promise<void>;
+} {
+  let browser: Browser | undefined;
+  return {
+    open: async (urlBase, token, viewport) => {
+      browser ??= await chromium.launch({ executablePath: '/usr/bin/chromium', headless: true, args: chromiumFlags });
+      const context = await browser.newContext({ viewport });
+      await context.route('**/app.js', (route) =>
+        route.fulfill({ path: join(BATIVA_BUILD, 'app-e2e', 'app.js'), contentType: 'text/javascript' }));
+      const page = await context.newPage();
+      const errors: string[] = [];
+      page.on('pageerror', (error) => errors.push(error.message));
+      await page.goto(`${urlBase}/`);
+      await page.evaluate((t) => sessionStorage.setItem('kolvar-wifi-secondary-token', t), token);
+      await page.reload();
+      await page.locator('.banniere-wifi').waitFor();
+      return { page, context, errors };
+    },
+    close: async () => {
+      await browser?.close();
+      browser = undefined;
+    },
+  };
+}
+
+// A save through a collaborator page's record port (the tests' build), over the copy's
+// version of the record when it exists; the outcome's kind and message.
+export async function portSave(
+  page: Page, table: string, id: string, values: Record<string, unknown>, base?: number,
+): Promise<string> {
+  return page.evaluate(async ([name, recordId, fields, given]) => {
+    const client = (window as unknown as { kolvarWifiClient: {
+      readTable(t: string): Promise<{ id: string; version_enregistrement: number }[]>;
+      save(t: string, v: Record<string, unknown>, b: number | null): Promise<{ kind: string; message?: string }>;
+    } }).kolvarWifiClient;
+    const copy = (await client.readTable(name as string)).find((record) => record.id === recordId);
+    const base = (given as number | null) ?? copy?.version_enregistrement ?? null;
+    const outcome = await client.save(name as string, { ...(fields as object), id: recordId }, base);
+    return `${outcome.kind}${outcome.message ? ` ${outcome.message}` : ''}`;
+  }, [table, id, values, base ?? null] as const);
 }
 
 // Makes the context's pages lack WebCrypto, as a phone's page served over plain HTTP

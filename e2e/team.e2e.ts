@@ -6,57 +6,17 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { execFileSync } from 'node:child_process';
-import { pbkdf2Sync, randomBytes, randomUUID } from 'node:crypto';
+import { randomUUID } from 'node:crypto';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import {
   button, capture, captures, createCollaborator, DESKTOP, eventually, hostForThisFile, journal, openTeam, PHONE, rows,
-  setUp, switchSharingOn, waitForText,
+  setUp, sharingMessage as message, switchSharingOff, switchSharingOn, waitForText, wifiApi as api, wifiSignIn as signIn,
 } from './page_helpers';
-import type { Collaborator } from './page_helpers';
 
 const hosted = hostForThisFile('equipe');
 
 const SITES = 'chantiers_maconnerie';
-const hash = (secret: string, sel: string) =>
-  pbkdf2Sync(secret, Buffer.from(sel, 'hex'), 600000, 32, 'sha256').toString('hex');
-
-const message = (page: Page, expected: string) => waitForText(page, '.bandeau-message span', expected);
-
-async function switchSharingOff(page: Page): Promise<void> {
-  await button(page, 'Arrêter le partage Wi-Fi').click();
-  await message(page, 'Partage Wi-Fi local arrêté. Aucun appareil secondaire ne peut plus se connecter.');
-  await waitForText(page, '.ligne-partage .badge-statut', 'Serveur Wi-Fi arrêté');
-  await page.locator('.cadre-appareils').waitFor({ state: 'detached' });
-}
-
-async function api(urlBase: string, path: string, body: unknown, token?: string) {
-  const response = await fetch(`${urlBase}${path}`, {
-    method: 'POST',
-    headers: { 'Content-Type': 'application/json', ...(token ? { Authorization: `Bearer ${token}` } : {}) },
-    body: JSON.stringify(body),
-  });
-  return { status: response.status, body: await response.json() as Record<string, unknown> };
-}
-
-// The collaborator's phone: joins with the code, then signs in, personalising its first access.
-async function signIn(urlBase: string, who: Collaborator, deviceLabel: string): Promise<string> {
-  // The account and its invitation reach the server with the push that follows the creation.
-  let joined: { status: number; body: Record<string, unknown> } = { status: 0, body: {} };
-  await eventually(async () => {
-    joined = await api(urlBase, '/api/wifi/rejoindre', { code: who.code });
-    return joined.status;
-  }, 200);
-  const sel = String(joined.body['sel_hex']);
-  const newSel = randomBytes(16).toString('hex');
-  const login = await api(urlBase, '/api/wifi/login', {
-    identifiant: who.identifiant, pin_hash_hex: hash(who.pin, sel), mot_de_passe_hash_hex: hash(who.password, sel),
-    code_invite: who.code, nouveau_sel_hex: newSel, nouveau_pin_hash_hex: hash('135790', newSel),
-    nouveau_mdp_hash_hex: hash('personnel1', newSel), device_label: deviceLabel,
-  });
-  assert.equal(login.status, 200, JSON.stringify(login.body));
-  return String(login.body['token']);
-}
 
 async function sendSite(urlBase: string, token: string, id: string, nom: string) {
   return api(urlBase, '/api/wifi/mutate', {
@@ -144,7 +104,15 @@ test('a batch pulled just before a reload is applied after it, once', { timeout:
   await openTeam(page);
   const urlBase = await switchSharingOn(page);
   const koffi = await createCollaborator(page, 'Koffi Mabiala', 'koffi');
+  // The cycle that takes the first access in pushes a snapshot, which reads the sites:
+  // the table is held only once a push has been answered after the first access shows,
+  // so that later cycles merely pull.
+  const pushed = page.waitForResponse((response) =>
+    (response.request().postData() ?? '').includes('"command":"maj_snapshot_wifi"') && response.status() === 200);
   const token = await signIn(urlBase, koffi, 'Tablette');
+  await page.locator('.tableau-comptes tr', { hasText: 'koffi' }).locator('.badge-statut', { hasText: 'Personnalisé' })
+    .waitFor();
+  await pushed;
 
   // Another tab holds the sites table, so the cycle pulls and keeps the batch but cannot apply it.
   const blocker = await context.newPage();

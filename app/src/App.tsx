@@ -9,17 +9,22 @@ import { conflictQueue } from './backup/conflict_queue';
 import type { ConflictChoice } from './core/backup';
 import { ConflictDialog } from './backup/ConflictDialog';
 import { usePendingConflicts } from './backup/use_conflicts';
+import { browserWifiClient } from './collab/browser_wifi_client';
 import { HostSharing } from './collab/host_sharing';
+import type { WifiClient } from './collab/wifi_client';
 import { detectStart } from './collab/wifi_detection';
 import type { Detection } from './collab/wifi_detection';
-import type { WifiSignIn } from './collab/wifi_token';
+import type { WifiAccount } from './collab/wifi_token';
 import { endSession, sessionAccount } from './access/session';
 import { permissionsForRole, roleLabel } from './core/accounts';
+import type { DeviceKind } from './core/accounts';
 import { catalogue, productConfiguration, supportTelephone } from './core/catalogue';
 import { preferenceStore } from './platform/key_value_store';
 import { openStore } from './store/database';
 import type { LocalStore } from './store/database';
 import { getParametre } from './store/key_value';
+import { ChangeSignal, LocalRecordPort, readCounts, recordPortFor } from './store/record_port';
+import type { Counts } from './store/record_port';
 import { generateSamples } from './store/samples';
 import type { Account, Permissions } from './types/store';
 import { identityFromDraft } from './ui/assistant/assistant_draft';
@@ -33,6 +38,7 @@ import type { Say } from './ui/settings/SettingsScreen';
 import { overDefaults, STRUCTURE_KEY } from './ui/organisation/organisation_identity';
 import type { Structure } from './ui/organisation/organisation_identity';
 import { storeIdentity } from './ui/organisation/save_identity';
+import { ConnectionBanner } from './ui/collab/ConnectionBanner';
 import { JoinScreen } from './ui/collab/JoinScreen';
 import { AboutScreen } from './ui/screens/AboutScreen';
 import { Dashboard } from './ui/screens/Dashboard';
@@ -48,8 +54,6 @@ import { AppFrame } from './ui/shell/AppFrame';
 import { AppHeader } from './ui/shell/AppHeader';
 import { BottomBar } from './ui/shell/BottomBar';
 import { ContextBar } from './ui/shell/ContextBar';
-import { readCounts } from './ui/shell/counts';
-import type { Counts } from './ui/shell/counts';
 import { attachIdleLock, IdleLock } from './ui/shell/idle_lock';
 import { MinimalHeader } from './ui/shell/MinimalHeader';
 import { ModuleDrawer } from './ui/shell/ModuleDrawer';
@@ -97,20 +101,47 @@ interface Started {
   counts: Counts;
   // Wi-Fi sharing of the host device (none on a collaborator device).
   sharing: HostSharing | null;
+  // The collaborator client (collaborator device only) and the message a failed
+  // resumption hands to the join screen.
+  wifi: WifiClient | null;
+  joinMessage: string;
 }
 
-// Start-up: which device this is, decided first; then the accounts and the session, the
-// organisation identity over its defaults, the invitations and the Wi-Fi server's
-// status, the counts.
+// The signed-in collaborator as the shell holds an account (the server never sends
+// the credentials).
+function shellAccount(compte: WifiAccount): Account {
+  return { ...compte, sel_hex: '', pin_hash_hex: '' };
+}
+
+// Start-up of a collaborator device: a stored token reads the snapshot once; the
+// device is signed in again when it answers with an account. Its own database holds
+// its training records only.
+async function startCollaborator(detection: Detection): Promise<Started> {
+  const store = await openStore();
+  const wifi = browserWifiClient();
+  const resumed = await wifi.resume();
+  const account = wifi.account ? shellAccount(wifi.account) : null;
+  return {
+    detection, store, accounts: account ? [account] : [], account, identity: overDefaults(wifi.structure),
+    counts: await wifi.counts(), sharing: null, wifi, joinMessage: resumed.message,
+  };
+}
+
+// Start-up: which device this is, decided first; then, on the host device, the
+// accounts and the session, the organisation identity over its defaults, the
+// invitations and the Wi-Fi server's status, the counts.
 async function startUp(): Promise<Started> {
   const detection = await detectStart();
+  if (detection.estSecondaire) return startCollaborator(detection);
   const store = await openStore();
-  const sharing = detection.estSecondaire ? null : new HostSharing(store);
+  const sharing = new HostSharing(store);
   const [accounts, stored, counts] = await Promise.all([
     readAccounts(store), getParametre(store, STRUCTURE_KEY), readCounts(store), sharing?.load(),
   ]);
   const account = accounts.length > 0 ? sessionAccount(accounts) : null;
-  return { detection, store, accounts, account, identity: overDefaults(stored), counts, sharing };
+  return {
+    detection, store, accounts, account, identity: overDefaults(stored), counts, sharing, wifi: null, joinMessage: '',
+  };
 }
 
 export function App() {
@@ -137,13 +168,12 @@ export function App() {
 function Application({ started, layout }: { started: Started; layout: Layout }) {
   const product = productConfiguration();
   const modules = catalogue();
-  const { store, detection, sharing } = started;
+  const { store, detection, sharing, wifi } = started;
   const collaborator = detection.estSecondaire;
+  const device: DeviceKind = collaborator ? 'collaborateur' : 'hote';
 
   const [accounts, setAccounts] = useState(started.accounts);
   const [account, setAccount] = useState<Account | null>(started.account);
-  // A collaborator device's Wi-Fi sign-in, handed over by the join screen.
-  const [wifiSignIn, setWifiSignIn] = useState<WifiSignIn | null>(null);
   const [lockReason, setLockReason] = useState<string | null>(
     started.accounts.length > 0 && !started.account ? LOCK_REASON_START : null,
   );
@@ -177,13 +207,25 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     storeTheme(preferenceStore, theme, account?.id ?? null);
   }, [theme, account]);
 
-  const refreshCounts = useCallback(async () => setCounts(await readCounts(store)), [store]);
+  // Where the screens read and write records: chosen from the device and the training
+  // flag; the counts always come from the records outside training.
+  const elsewhere = useMemo(() => new ChangeSignal(), []);
+  const user = account?.identifiant ?? '';
+  const portFor = useCallback((inTraining: boolean) => recordPortFor(device, inTraining, {
+    local: (flag) => new LocalRecordPort(store, user, flag, elsewhere), wifi,
+  }), [device, store, user, elsewhere, wifi]);
+  const port = useMemo(() => portFor(training), [portFor, training]);
+  const countsPort = useMemo(() => portFor(false), [portFor]);
+  const refreshCounts = useCallback(async () => setCounts(await countsPort.counts()), [countsPort]);
   // Grows when collaborators' changes were taken in: the open screens read again.
   const [takenIn, setTakenIn] = useState(0);
   const work = useMemo(() => new PeriodicWork({
     counts: () => void refreshCounts(),
-    screens: () => setTakenIn((version) => version + 1),
-  }), [refreshCounts]);
+    screens: () => {
+      setTakenIn((version) => version + 1);
+      elsewhere.emit();
+    },
+  }), [refreshCounts, elsewhere]);
   useEffect(() => (sharing ? work.followSharing(sharing) : undefined), [work, sharing]);
   // Data changed (a save, a deletion, an import, samples, an account): the counts
   // follow, and the change is published while Wi-Fi sharing is on.
@@ -249,7 +291,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   };
   const chooseVersion = async (choice: ConflictChoice) => {
     setConflictMessage(null);
-    setConflictMessage({ text: await conflictQueue.settleFirst(choice), alert: false });
+    const text = await conflictQueue.settleFirst(choice);
+    setConflictMessage(text ? { text, alert: false } : null);
   };
 
   const back = () => {
@@ -267,13 +310,52 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const backRef = useRef(back);
   backRef.current = back;
 
-  // The idle lock runs while an account is signed in.
+  // The idle watch runs while an account is signed in: it locks the host device and
+  // ends a collaborator's Wi-Fi session.
   const signedInId = account?.id ?? null;
   useEffect(() => {
-    if (signedInId === null || collaborator) return undefined;
-    const idle = new IdleLock('hote', () => Date.now(), (message) => lock(message));
+    if (signedInId === null) return undefined;
+    const end = (message: string) => (wifi ? void wifi.disconnect(message) : lock(message));
+    const idle = new IdleLock(device, () => Date.now(), end);
     return attachIdleLock(idle, window);
-  }, [signedInId, collaborator, lock]);
+  }, [signedInId, device, lock, wifi]);
+
+  // A collaborator device follows its client: the account and identity of the last
+  // exchange, the counts of the snapshot copy, the join screen when the session ends
+  // (with the reason), and the synchronisation every 4 seconds while signed in.
+  const [joinMessage, setJoinMessage] = useState(started.joinMessage);
+  const [, setWifiState] = useState(0);
+  const signedInRef = useRef(signedIn);
+  signedInRef.current = signedIn;
+  useEffect(() => {
+    if (!wifi) return undefined;
+    const stopState = wifi.onStateChange(() => {
+      setWifiState((version) => version + 1);
+      if (wifi.structure) setIdentity(overDefaults(wifi.structure));
+      const compte = wifi.account;
+      const current = session.current.account;
+      if (compte && !current) {
+        setJoinMessage('');
+        signedInRef.current(shellAccount(compte));
+      } else if (compte && current && (compte.role !== current.role || compte.nom_complet !== current.nom_complet)) {
+        setAccount(shellAccount(compte));
+      } else if (!compte && current) {
+        setAccount(null);
+      }
+    });
+    const stopEnded = wifi.onEnded((message) => {
+      setJoinMessage(message);
+      setTraining(false);
+      setBackup(null);
+      setNav((state) => closeDrawers(state));
+    });
+    return () => {
+      stopState();
+      stopEnded();
+    };
+  }, [wifi]);
+  useEffect(() => (wifi ? wifi.subscribe(() => void refreshCounts()) : undefined), [wifi, refreshCounts]);
+  useEffect(() => (wifi && signedInId !== null ? work.followWifi(wifi) : undefined), [work, wifi, signedInId]);
 
   // Arriving on a screen gives the focus to its heading.
   useEffect(() => {
@@ -297,15 +379,11 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     return (
       <AppFrame layout={layout}>
         <MinimalHeader productName={product.nom} layout={layout} />
-        {wifiSignIn ? (
-          <main class="ecran-centre">
-            <p class="carte carte-connexion">{`Connecté à l'équipe · ${wifiSignIn.compte.nom_complet}`}</p>
-          </main>
-        ) : <JoinScreen detection={detection} message="" onSignedIn={setWifiSignIn} />}
+        <JoinScreen detection={detection} message={joinMessage} onSignedIn={(signIn) => void wifi?.signedIn(signIn)} />
       </AppFrame>
     );
   }
-  if (accounts.length === 0) {
+  if (!collaborator && accounts.length === 0) {
     return (
       <AppFrame layout={layout}>
         <MinimalHeader productName={product.nom} layout={layout} />
@@ -340,7 +418,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
     toggleMoreDrawer: () => setNav(toggleMoreDrawer(navRef.current)),
     toggleSideBar: () => setSideBarCollapsed((collapsed) => !collapsed),
     toggleTheme: () => setTheme(otherTheme),
-    lock: () => lock(LOCK_REASON_MANUAL),
+    lock: () => (wifi ? void wifi.disconnect() : lock(LOCK_REASON_MANUAL)),
   };
   const moduleDrawer = nav.moduleDrawerOpen && chrome.menuButton;
   const moreDrawer = nav.moreDrawerOpen && layout.phone;
@@ -359,13 +437,13 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
         return (
           <Dashboard identity={identity} accountName={account.nom_complet} roleName={roleLabel(account.role)}
             modules={modules} counts={counts} phone={layout.phone}
-            samplesOffered={!collaborator && permissions.peutEcrire} collaboratorConnected={collaborator ? false : null}
+            samplesOffered={!collaborator && permissions.peutEcrire} collaboratorConnected={wifi ? wifi.online : null}
             onLoadSamples={loadSamples} onOpenHelp={() => actions.openScreen('aide')} onOpenModule={actions.openModule} />
         );
       case 'module':
         return selected ? (
-          <ModuleScreen module={selected} store={store} identity={identity} permissions={permissions}
-            user={account.identifiant} accountId={account.id} training={training} view={nav.moduleView}
+          <ModuleScreen module={selected} port={port} identity={identity} permissions={permissions}
+            accountId={account.id} training={training} view={nav.moduleView}
             report={(report) => {
               setModuleReport((current) => ({ ...current, ...report }));
               if (report.unsaved !== undefined || report.view !== undefined) {
@@ -380,7 +458,7 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
               resumedForm.current = null;
               return form;
             }}
-            onDataChanged={dataChanged} changedElsewhere={takenIn} />
+            onDataChanged={dataChanged} />
         ) : null;
       case 'parametres':
         return (
@@ -410,6 +488,10 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
 
   return (
     <AppFrame layout={layout} extra={[chrome.bottomBar ? 'avec-barre-basse' : '']}>
+      {wifi && (
+        <ConnectionBanner online={wifi.online} name={account.nom_complet} role={account.role} waiting={wifi.waiting}
+          onSynchronise={() => void wifi.synchroniseNow()} onDisconnect={() => void wifi.disconnect()} />
+      )}
       {training && <TrainingBanner onLeave={() => setTraining(false)} />}
       <AppHeader facts={facts} actions={actions} chrome={chrome} layout={layout} moduleDrawerOpen={moduleDrawer}
         sideBarCollapsed={sideBarCollapsed} />

@@ -169,6 +169,21 @@ test('one cycle at a time: a tick during a cycle does nothing; a change publishe
   assert.deepEqual(bridge.calls.filter((c) => c !== 'status'), ['pull', 'push snapshot-1', 'pull']);
 });
 
+test('switching on again waits for the cycle still running from before the stop', async () => {
+  const bridge = new FakeBridge();
+  bridge.status0 = running();
+  const { sharing } = await sharingWith(bridge);
+  let open = () => undefined as void;
+  bridge.pullGate = new Promise((resolve) => { open = resolve; });
+  const cycle = sharing.tick();
+  await sharing.toggle('Chef');
+  const started = sharing.toggle('Chef');
+  bridge.pullGate = null;
+  open();
+  await Promise.all([cycle, started]);
+  assert.deepEqual(bridge.calls.filter((c) => c !== 'status'), ['pull', 'stop', 'push snapshot-1', 'start snapshot-2']);
+});
+
 test('a change published while a snapshot is being pushed is pushed again by the next cycle', async () => {
   const bridge = new FakeBridge();
   bridge.status0 = running();

@@ -147,6 +147,9 @@ export class HostSharing {
         await appendJournal(this.store, { utilisateur: user, action: 'ARRET_WIFI_LOCAL', cible: 'serveur_lan', details: 'arrete' });
         return { text: STOPPED, failed: false };
       }
+      // A cycle still running from before the stop may hold changes it pulled and has not
+      // stored yet: the server's copy starts from the store once they are in.
+      if (this.running) await this.running;
       const status = await this.bridge.start(await this.snapshot(this.state));
       const current = this.state.current;
       this.set({

@@ -12,7 +12,7 @@ import {
 import type { ListColumn, TableLayout } from '../../core/fields';
 import { OrientationSelector } from '../../documents/OrientationSelector';
 import { preferenceStore } from '../../platform/key_value_store';
-import { bulkDelete, readTable, saveRecord } from '../../store/records';
+import type { SaveOutcome } from '../../store/record_port';
 import type { RecordValue, RecordValues } from '../../types/catalogue';
 import type { StoredRecord } from '../../types/store';
 import { focusElement } from '../components/focus_layer';
@@ -82,6 +82,12 @@ function failureMessage(error: unknown, fallback: string): string {
   return error instanceof CoreError && error.message ? error.message : fallback;
 }
 
+// The record a save kept (stored, accepted or queued offline), or the refusal's text.
+function savedRecord(outcome: SaveOutcome, refused: string): StoredRecord | string {
+  if (outcome.kind === 'enregistre' || outcome.kind === 'hors_ligne') return outcome.record;
+  return outcome.message ?? refused;
+}
+
 // Rows to draw at first so that a remembered scroll position can be reached.
 function rowsFor(scroll: number): number {
   return Math.max(FIRST_ROWS, Math.ceil(scroll / 30) + 30);
@@ -93,7 +99,7 @@ export function ModuleScreen(props: ModuleScreenOwnProps) {
 }
 
 function ModuleScreenBody(props: ModuleScreenOwnProps) {
-  const { module, store, identity, permissions, user, training } = props;
+  const { module, port, identity, permissions, training } = props;
   const canWrite = permissions.peutEcrire;
   const canDelete = permissions.peutSupprimer;
   const currency = String(identity.devise ?? '');
@@ -148,17 +154,19 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const load = useCallback(async () => {
     const tables = [...new Set(module.champs.flatMap((field) => (field.reference ? [field.reference] : [])))];
     const [rows, ...others] = await Promise.all([
-      readTable(store, module.table).catch(() => [] as StoredRecord[]),
-      ...tables.map((table) => readTable(store, table).catch(() => [] as StoredRecord[])),
+      port.readTable(module.table).catch(() => [] as StoredRecord[]),
+      ...tables.map((table) => port.readTable(table).catch(() => [] as StoredRecord[])),
     ]);
     setRecords(loadOrder(rows ?? [], training));
     setReferenced(Object.fromEntries(tables.map((table, i) => [table, loadOrder(others[i] ?? [], training)])));
     setLoading(false);
-  }, [store, module, training]);
+  }, [port, module, training]);
 
   useEffect(() => {
     void load();
-  }, [load, props.changedElsewhere]);
+  }, [load]);
+  // Records changed outside this screen: taken in by the host, or a fresh snapshot.
+  useEffect(() => port.subscribe(() => void load()), [port, load]);
 
   // ---------------------------------------------------------------- the list pipeline
   const entries = useMemo(() => listEntries(records), [records]);
@@ -342,18 +350,32 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     if (!creating) values['id'] = current.editedId;
     busy.current = true;
     setSaving(true);
+    let outcome: SaveOutcome;
     try {
-      await saveRecord(store, module.table, values, user, training ? 'formation' : 'normal');
+      outcome = await port.save(module.table, values, creating ? null : current.baseVersion);
     } catch (error) {
-      setInfo(failureMessage(error, 'Enregistrement non appliqué.'));
-      updateForm((state) => ({ ...state, errors: {}, unsavedDialog: false }), false);
-      return;
+      outcome = { kind: 'refus', message: failureMessage(error, 'Enregistrement non appliqué.') };
     } finally {
       busy.current = false;
       setSaving(false);
     }
+    if (outcome.kind === 'conflit') {
+      // The conflict dialog takes over: the form is dropped.
+      setInfo(outcome.message ?? 'Conflit détecté : choisissez la version dans la fenêtre de résolution.');
+      showList();
+      await load();
+      return;
+    }
+    if (outcome.kind === 'refus') {
+      setInfo(outcome.message ?? 'Enregistrement refusé par l\'appareil maître.');
+      updateForm((state) => ({ ...state, errors: {}, unsavedDialog: false }), false);
+      return;
+    }
     if (creating) drafts.afterCreation(module.id, training);
-    setInfo(creating ? 'Enregistrement créé avec succès.' : 'Modifications enregistrées.');
+    const fallback = outcome.kind === 'hors_ligne'
+      ? 'Hors ligne : fiche enregistrée en brouillon et mise en attente de synchronisation.'
+      : creating ? 'Enregistrement créé avec succès.' : 'Modifications enregistrées.';
+    setInfo(outcome.message ?? fallback);
     showList();
     await load();
     props.onDataChanged();
@@ -381,17 +403,17 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     if (!check.ok) return setQuick({ ...current, error: check.message });
     busy.current = true;
     setSaving(true);
-    let saved: StoredRecord;
+    let saved: StoredRecord | string;
     try {
-      saved = await saveRecord(store, current.module.table, { ...check.valeurs, est_exemple: false }, user,
-        training ? 'formation' : 'normal');
+      saved = savedRecord(await port.save(current.module.table, { ...check.valeurs, est_exemple: false }, null),
+        'Création rapide refusée.');
     } catch (error) {
-      setQuick({ ...current, error: failureMessage(error, 'Création rapide refusée.') });
-      return;
+      saved = failureMessage(error, 'Création rapide refusée.');
     } finally {
       busy.current = false;
       setSaving(false);
     }
+    if (typeof saved === 'string') return setQuick({ ...current, error: saved });
     const name = displayKey(saved, current.module.id);
     await load();
     changeField(current.fieldKey, name);
@@ -419,8 +441,10 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     }
     busy.current = true;
     setSaving(true);
+    let deleted = 0;
+    let stopped: string | undefined;
     try {
-      await bulkDelete(store, module.table, request.ids, user);
+      ({ deleted, refusal: stopped } = await port.remove(module.table, request.ids));
     } catch (error) {
       setDeleteRequest(null);
       setInfo(failureMessage(error, 'Suppression non appliquée.'));
@@ -429,12 +453,13 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
       busy.current = false;
       setSaving(false);
     }
+    const gone = request.ids.slice(0, deleted);
     setDeleteRequest(null);
-    setSelection((current) => withoutIds(current, request.ids));
-    if (live.current.view === 'fiche' && detailId !== null && request.ids.includes(detailId)) showList();
+    setSelection((current) => withoutIds(current, gone));
+    if (live.current.view === 'fiche' && detailId !== null && gone.includes(detailId)) showList();
     await load();
-    props.onDataChanged();
-    setInfo(`${request.ids.length} élément(s) supprimé(s) définitivement.`);
+    if (deleted > 0) props.onDataChanged();
+    setInfo(stopped ?? `${request.ids.length} élément(s) supprimé(s) définitivement.`);
   };
 
   // ---------------------------------------------------------------- CSV and WhatsApp
@@ -458,7 +483,12 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     let shownAt = 0;
     try {
       const outcome = await importCsv(module, file, new Date(), {
-        saveRecord: (values) => saveRecord(store, module.table, values, user, training ? 'formation' : 'normal'),
+        saveRecord: async (values) => {
+          const outcome = await port.save(module.table, values, null);
+          const saved = savedRecord(outcome, 'Enregistrement refusé par l\'appareil maître.');
+          if (typeof saved === 'string') throw new Error(saved);
+          return saved;
+        },
         progress: (done, total) => {
           if (done < total && performance.now() - shownAt < 250) return;
           shownAt = performance.now();

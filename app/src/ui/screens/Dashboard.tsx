@@ -5,8 +5,8 @@ import type { ModuleDefinition } from '../../types/catalogue';
 import { Icon } from '../components/Icon';
 import { countryByCode } from '../organisation/countries';
 import type { Structure } from '../organisation/organisation_identity';
-import type { Counts } from '../shell/counts';
-import { totalCount } from '../shell/counts';
+import type { Counts } from '../../store/record_port';
+import { totalCount } from '../../store/record_port';
 
 interface Props {
   identity: Structure;

@@ -3,7 +3,7 @@
 // pop-over is open; it receives the back request before the shell goes back.
 import type { ModuleDefinition } from '../../types/catalogue';
 import type { Permissions } from '../../types/store';
-import type { LocalStore } from '../../store/database';
+import type { RecordPort } from '../../store/record_port';
 import type { FormState } from '../form/form_state';
 import type { Structure } from '../organisation/organisation_identity';
 import type { ModuleView } from './navigation';
@@ -24,11 +24,10 @@ export interface ModuleBackHandler {
 
 export interface ModuleScreenProps {
   module: ModuleDefinition;
-  store: LocalStore;
+  // Where the screen reads and writes its records (chosen by the shell).
+  port: RecordPort;
   identity: Structure;
   permissions: Permissions;
-  // The signed-in account's identifiant, for the journal.
-  user: string;
   training: boolean;
   view: ModuleView;
   report: (report: ModuleScreenReport) => void;
@@ -37,7 +36,4 @@ export interface ModuleScreenProps {
   onDataChanged: () => void;
   // The form to show again instead of the list (once), after the same account unlocked.
   takeResumedForm?: () => FormState | null;
-  // Grows when records were changed elsewhere (collaborators' changes taken in): the
-  // screen reads its records again.
-  changedElsewhere?: number;
 }

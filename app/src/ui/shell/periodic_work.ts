@@ -1,10 +1,11 @@
 // The shell's periodic work: tasks repeated on timers (on the host device, the Wi-Fi
-// intake every 2 seconds while sharing is on; a collaborator device's synchronisation
-// goes beside it) and the one "data changed" signal, which refreshes the counts and
+// intake every 2 seconds while sharing is on; on a signed-in collaborator device, the
+// synchronisation every 4 seconds) and the one "data changed" signal, which refreshes the counts and
 // the open screens and publishes a local change while sharing is on.
 import type { HostSharing } from '../../collab/host_sharing';
 
 export const INTAKE_INTERVAL_MS = 2000;
+export const WIFI_SYNC_INTERVAL_MS = 4000;
 
 export interface Timers {
   setInterval(task: () => void, ms: number): unknown;
@@ -60,6 +61,11 @@ export class PeriodicWork {
       stopLoop?.();
       this.sharing = null;
     };
+  }
+
+  // A signed-in collaborator device: "Synchronise now" every 4 seconds. Returns the stop.
+  followWifi(client: { synchroniseNow(): Promise<void> }): () => void {
+    return this.repeat(WIFI_SYNC_INTERVAL_MS, () => client.synchroniseNow());
   }
 
   // Data changed: the counts follow; a change taken in redraws the open screens; a
