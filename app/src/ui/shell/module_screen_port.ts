@@ -40,4 +40,8 @@ export interface ModuleScreenProps {
   // Grows when records were changed elsewhere (collaborators' changes taken in): the
   // screen reads its records again.
   changedElsewhere?: number;
+  // "S'entraîner sur ce formulaire": switches training mode on, staying on this module.
+  onStartTraining?: () => void;
+  // True once after that switch: the screen opens its new-record form at once.
+  takeNewFormRequest?: () => boolean;
 }
