@@ -116,8 +116,10 @@ test('a record made in training mode stays there: not journalled, not counted', 
   await page.locator('.barre-laterale').getByRole('button', { name: 'Accueil', exact: true }).click();
   await eventually(countBadges, ['3', '3', '3', '3', '3']);
 
-  // The training screen counts it on its register's card.
-  await openTraining(page);
+  // The training screen, opened from the help screen, counts it on its register's card.
+  await page.locator('.barre-laterale').getByRole('button', { name: 'Aide', exact: true }).click();
+  await button(page, 'Ouvrir la Formation').click();
+  await waitForText(page, '.ecran-formation .titre-ecran', 'Formation officielle — KOLVAR Bativa');
   await eventually(() => text(page, '.carte-module-formation:first-of-type .texte-discret'),
     "Exercice guidé sur « Chantier maçonnerie » · Fiches d'entraînement créées : 1 · Note : À évaluer");
   assert.deepEqual(errors, []);
