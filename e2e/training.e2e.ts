@@ -2,10 +2,13 @@
 // record made in it shown only in training mode, never journalled nor counted; the
 // quiz of a module (refused while incomplete, answered by keyboard, a later failure
 // keeping the pass), its certificate previewed and saved as a PDF read back with
-// pdftotext; all five modules passed giving the diploma; the same on a 390 px phone.
+// pdftotext; all five modules passed giving the diploma; a 390 px phone browser without
+// the host downloading its certificate.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
+import { mkdtempSync, rmSync } from 'node:fs';
+import { tmpdir } from 'node:os';
 import { basename, join } from 'node:path';
 import type { Page } from 'playwright-core';
 import {
@@ -233,9 +236,12 @@ test('quiz, certificate and diploma on the desktop', async () => {
   assert.deepEqual(errors, []);
 });
 
-test('on a 390 px phone: the training screen, a quiz, the certificate and training from a card', async () => {
+test('a 390 px phone browser without the host: a quiz, the certificate downloaded, training from a card', async () => {
   const { page, errors } = await hosted.freshPage(PHONE);
-  await setUp(page, hosted.host().url);
+  // The page's own address without the bridge's token: no host commands, as in a phone's browser.
+  await setUp(page, `${hosted.host().origin}/`);
+  assert.equal(await page.evaluate(() => '__KOLVAR_HOTE__' in window), false);
+  const learner = await learnerName(page);
   await openTraining(page);
   await capture(page, 'formation-telephone', true);
   await takeQuiz(page, MATERIALS, FOUR_CORRECT);
@@ -247,8 +253,20 @@ test('on a 390 px phone: the training screen, a quiz, the certificate and traini
   // The preview fits the phone's width.
   assert.ok(await page.evaluate(() => document.documentElement.scrollWidth <= window.innerWidth));
   await capture(page, 'formation-telephone-certificat');
+  const download = page.waitForEvent('download');
   await preview.getByRole('button', { name: 'Télécharger en PDF officiel' }).click();
-  assert.match(basename(await savedPath(page)), /^Certificat-KOLVAR-CERT-BTV-MODULE3-\d{4}\.pdf$/);
+  const file = await download;
+  assert.match(file.suggestedFilename(), /^Certificat-KOLVAR-CERT-BTV-MODULE3-\d{4}\.pdf$/);
+  await waitForText(page, '.bandeau-message span', `Fichier « ${file.suggestedFilename()} » téléchargé.`);
+  const folder = mkdtempSync(join(tmpdir(), 'bativa-certificat-'));
+  try {
+    const path = join(folder, file.suggestedFilename());
+    await file.saveAs(path);
+    const certificate = pdfText(path);
+    for (const expected of [learner, MATERIALS, '16/20']) assert.ok(certificate.includes(expected), expected);
+  } finally {
+    rmSync(folder, { recursive: true, force: true });
+  }
   await page.keyboard.press('Escape');
   await preview.waitFor({ state: 'detached' });
 
