@@ -148,13 +148,14 @@ export async function sharePdf(definition: DocumentDefinition, moduleId: string)
 
 // ---------------------------------------------------------------- training titles
 
-// Saves a certificate or diploma under its own file name; the training screen's message.
-export async function saveTrainingTitle(title: TrainingTitle): Promise<string> {
+// Saves a certificate or diploma under its own file name; the training screen's message,
+// an alert when nothing was saved.
+export async function saveTrainingTitle(title: TrainingTitle): Promise<{ text: string; alert: boolean }> {
   let result: SaveResult;
   try {
     result = await saveFile(title.nomFichier, 'application/pdf', await drawTrainingTitlePdf(title));
   } catch (error) {
-    return `Erreur export PDF : ${errorText(error)}`;
+    return { text: `Erreur export PDF : ${errorText(error)}`, alert: true };
   }
-  return result.message || 'Titre PDF généré.';
+  return { text: result.message || 'Titre PDF généré.', alert: !result.ok };
 }

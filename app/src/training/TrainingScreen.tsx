@@ -24,6 +24,10 @@ interface Props {
   onPractise: (moduleId: string) => void;
 }
 
+function errorText(error: unknown): string {
+  return error instanceof Error ? error.message : String(error);
+}
+
 interface OpenQuiz {
   moduleId: string;
   quiz: Quiz;
@@ -44,7 +48,7 @@ export function TrainingScreen({ store, learner, onPractise }: Props) {
     setCounts(counted);
   }, [store, learner]);
   useEffect(() => {
-    reload().catch((error: unknown) => setMessage({ text: String(error), alert: true }));
+    reload().catch((error: unknown) => setMessage({ text: errorText(error), alert: true }));
   }, [reload]);
 
   const progress = useMemo(() => (results ? trainingProgress(learner, results, counts) : null), [results, counts, learner]);
@@ -61,7 +65,7 @@ export function TrainingScreen({ store, learner, onPractise }: Props) {
     try {
       await storeResult(store, graded.resultat);
     } catch (error) {
-      setQuiz({ ...quiz, refusal: `Échec de l'enregistrement : ${String(error)}` });
+      setQuiz({ ...quiz, refusal: `Échec de l'enregistrement : ${errorText(error)}` });
       return;
     }
     setQuiz(null);
@@ -71,8 +75,7 @@ export function TrainingScreen({ store, learner, onPractise }: Props) {
 
   const download = () => once(async () => {
     if (!title) return;
-    const text = await saveTrainingTitle(title);
-    setMessage({ text, alert: text.startsWith('Échec') || text.startsWith('Erreur') });
+    setMessage(await saveTrainingTitle(title));
   });
 
   return (
