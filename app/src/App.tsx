@@ -49,6 +49,7 @@ import { SetupAssistant } from './ui/screens/SetupAssistant';
 import { SettingsScreen } from './ui/settings/SettingsScreen';
 import { SignInScreen } from './ui/screens/SignInScreen';
 import { TeamScreen } from './ui/team/TeamScreen';
+import { TrainingScreen } from './training/TrainingScreen';
 import { readAccounts } from './ui/shell/accounts_list';
 import { AppFrame } from './ui/shell/AppFrame';
 import { AppHeader } from './ui/shell/AppHeader';
@@ -182,6 +183,9 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
   const [theme, setTheme] = useState<Theme>(() => readTheme(preferenceStore));
   const [nav, setNav] = useState<NavigationState>(() => initialNavigation(modules[0]?.id ?? ''));
   const [training, setTraining] = useState(false);
+  // Set when training mode is switched on from a new-record form: the module screen,
+  // shown again in training mode, opens its new-record form once.
+  const practiseForm = useRef(false);
   const [sideBarCollapsed, setSideBarCollapsed] = useState(false);
   const [moduleReport, setModuleReport] = useState<ModuleScreenReport>({});
   const backHandler = useRef<ModuleBackHandler | null>(null);
@@ -458,7 +462,16 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
               resumedForm.current = null;
               return form;
             }}
-            onDataChanged={dataChanged} />
+            onDataChanged={dataChanged}
+            onStartTraining={() => {
+              practiseForm.current = true;
+              setTraining(true);
+            }}
+            takeNewFormRequest={() => {
+              const requested = practiseForm.current;
+              practiseForm.current = false;
+              return requested;
+            }} />
         ) : null;
       case 'parametres':
         return (
@@ -473,6 +486,13 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
         ) : null;
       case 'journal':
         return <JournalScreen store={store} changedElsewhere={takenIn} />;
+      case 'formation':
+        return (
+          <TrainingScreen store={store} learner={account.nom_complet} onPractise={(moduleId) => {
+            setTraining(true);
+            actions.openModule(moduleId);
+          }} />
+        );
       case 'aide':
         return (
           <HelpScreen productName={product.nom} supportTelephone={supportTelephone()} modules={modules}

@@ -28,5 +28,6 @@ void add_list_commands(std::vector<CommandEntry>& entries);
 void add_backup_commands(std::vector<CommandEntry>& entries);
 void add_collab_commands(std::vector<CommandEntry>& entries);
 void add_sharing_commands(std::vector<CommandEntry>& entries);
+void add_training_commands(std::vector<CommandEntry>& entries);
 
 }  // namespace bativa::core

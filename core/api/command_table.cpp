@@ -18,6 +18,7 @@ const std::vector<CommandEntry>& command_table() {
         add_backup_commands(entries);
         add_collab_commands(entries);
         add_sharing_commands(entries);
+        add_training_commands(entries);
         return entries;
     }();
     return table;

@@ -13,7 +13,8 @@ import type { SaveResult } from '../platform/host-bridge';
 import type { ModuleDefinition } from '../types/catalogue';
 import { fieldSums } from '../ui/module/list_pipeline';
 import { orientationName } from './orientation';
-import { drawPdf } from './pdf_drawing';
+import type { TrainingTitle } from '../core/training';
+import { drawPdf, drawTrainingTitlePdf } from './pdf_drawing';
 import { printHtml } from './print_frame';
 import type { PrintResult } from './print_frame';
 
@@ -143,4 +144,18 @@ export async function sharePdf(definition: DocumentDefinition, moduleId: string)
     return 'Partage PDF impossible.';
   }
   return result.ok ? `Fichier prêt à partager : ${result.chemin ?? fileName}` : result.message;
+}
+
+// ---------------------------------------------------------------- training titles
+
+// Saves a certificate or diploma under its own file name; the training screen's message,
+// an alert when nothing was saved.
+export async function saveTrainingTitle(title: TrainingTitle): Promise<{ text: string; alert: boolean }> {
+  let result: SaveResult;
+  try {
+    result = await saveFile(title.nomFichier, 'application/pdf', await drawTrainingTitlePdf(title));
+  } catch (error) {
+    return { text: `Erreur export PDF : ${errorText(error)}`, alert: true };
+  }
+  return { text: result.message || 'Titre PDF généré.', alert: !result.ok };
 }

@@ -1,13 +1,14 @@
-// What the page asks the PDF worker, and how the core answers it.
+// What the page asks the PDF worker, and how the core answers it: a document
+// definition, or a training certificate or diploma.
 import { documentPdfBase64 } from '../core/documents';
 import type { DocumentDefinition } from '../core/documents';
+import { trainingTitlePdfBase64 } from '../core/training';
+import type { TrainingTitle } from '../core/training';
 
-export interface PdfQuestion {
-  definition: DocumentDefinition;
-}
+export type PdfQuestion = { definition: DocumentDefinition } | { titre: TrainingTitle };
 
-// The PDF of the definition in Base64, by the core (loaded by `load` first).
+// The PDF in Base64, by the core (loaded by `load` first).
 export async function drawWithCore(question: PdfQuestion, load: () => Promise<void>): Promise<string> {
   await load();
-  return documentPdfBase64(question.definition);
+  return 'titre' in question ? trainingTitlePdfBase64(question.titre) : documentPdfBase64(question.definition);
 }

@@ -97,14 +97,16 @@ export class LocalRecordPort implements RecordPort {
   }
 }
 
-// One count per module id, from the device's tables (one read transaction).
-export async function readCounts(store: LocalStore): Promise<Counts> {
+// One count per module id, from the device's tables (one read transaction): the
+// ordinary records, or with `training` the training records.
+export async function readCounts(store: LocalStore, training = false): Promise<Counts> {
   const modules = catalogue();
   const tx = store.db.transaction(modules.map((module) => module.table));
   const tables = await Promise.all(modules.map((module) => tx.objectStore(module.table).getAll()));
   const counts: Counts = {};
   modules.forEach((module, i) => {
-    counts[module.id] = countOf((tables[i] ?? []) as StoredRecord[]);
+    const records = (tables[i] ?? []) as StoredRecord[];
+    counts[module.id] = training ? records.length - countOf(records) : countOf(records);
   });
   return counts;
 }

@@ -30,6 +30,8 @@ interface Props {
   onQuickCreate: (key: string, table: string) => void;
   onSave: () => void;
   onCancel: () => void;
+  // "S'entraîner sur ce formulaire" while creating outside training mode; null: not offered.
+  onPractise?: (() => void) | null;
 }
 
 export function RecordForm(props: Props) {
@@ -76,6 +78,9 @@ export function RecordForm(props: Props) {
         <h3 class="titre-formulaire">
           {creating ? `Enregistrer — ${module.objetCentral}` : `Modifier — ${module.objetCentral}`}
         </h3>
+        {creating && props.onPractise && (
+          <button type="button" class="bouton petit" onClick={props.onPractise}>S'entraîner sur ce formulaire</button>
+        )}
       </div>
       <FieldGrid placements={placements} mode={mode} renderField={renderField} />
       <div class="pied-formulaire">

@@ -289,6 +289,11 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
     window.scrollTo(0, 0);
   };
 
+  // Arriving in training mode from "S'entraîner sur ce formulaire": the new-record form.
+  useEffect(() => {
+    if (props.takeNewFormRequest?.()) openNew();
+  }, []);
+
   const openEdit = (record: StoredRecord) => {
     setSheetFor(null);
     const refused = refusal('modifier', permissions);
@@ -743,7 +748,8 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
           saving={saving} suggestions={suggestions} calendarOpen={calendarOpen} onCalendar={setCalendarOpen}
           onChange={changeField}
           onDateMessage={(key, message) => updateForm((state) => setDateMessage(state, key, message), false)}
-          onQuickCreate={openQuickCreate} onSave={() => void save()} onCancel={() => leaveFormView(false)} />
+          onQuickCreate={openQuickCreate} onSave={() => void save()} onCancel={() => leaveFormView(false)}
+          onPractise={training ? null : props.onStartTraining ?? null} />
       )}
       {form?.unsavedDialog && view === 'formulaire' && (
         <UnsavedChangesDialog saving={saving}

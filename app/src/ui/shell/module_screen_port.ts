@@ -36,4 +36,8 @@ export interface ModuleScreenProps {
   onDataChanged: () => void;
   // The form to show again instead of the list (once), after the same account unlocked.
   takeResumedForm?: () => FormState | null;
+  // "S'entraîner sur ce formulaire": switches training mode on, staying on this module.
+  onStartTraining?: () => void;
+  // True once after that switch: the screen opens its new-record form at once.
+  takeNewFormRequest?: () => boolean;
 }

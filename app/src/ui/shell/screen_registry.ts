@@ -25,5 +25,5 @@ export const SCREEN_REGISTRY: Record<Screen, ScreenRow> = {
 // Screens whose screen component exists in this build. Menu entries and buttons
 // leading to any other screen are not offered.
 export const AVAILABLE_SCREENS: ReadonlySet<Screen> = new Set<Screen>([
-  'accueil', 'module', 'parametres', 'equipe', 'journal', 'aide', 'apropos',
+  'accueil', 'module', 'parametres', 'equipe', 'journal', 'formation', 'aide', 'apropos',
 ]);
