@@ -142,9 +142,11 @@ TEST_F(FileSavingTest, ReplacesAWholeFileWithAnOwnerOnlyOne) {
     fs::permissions(file, fs::perms::all);  // a file the user opened up in between
     ASSERT_TRUE(save("KOLVAR Bativa", "sauvegarde.json", core::base64_encode("court")).ok);
     EXPECT_EQ(read_file(file), "court");
+#ifndef _WIN32  // on Windows the file takes the access rights of the user's folder
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
     EXPECT_EQ(entries(file.parent_path()),
               (std::vector<std::string>{"sauvegarde.json"}));  // nothing left behind
 }
