@@ -74,7 +74,7 @@ TEST_F(FileSavingTest, WritesIntoTheFirstAvailableFolder) {
         local = c.has_local ? std::optional(root.path() / "local") : std::nullopt;
         const HostResult result = save("KOLVAR Bativa", "devis.pdf", core::base64_encode("%PDF-1.7 é"));
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.value, (root.path() / c.expected).string());
+        EXPECT_EQ(result.value, (root.path() / c.expected).make_preferred().string());
         EXPECT_EQ(read_file(root.path() / c.expected), "%PDF-1.7 é");
         fs::remove_all(root.path() / c.expected.parent_path());
     }
@@ -99,7 +99,8 @@ TEST_F(FileSavingTest, NamesAreMadeSafeAndStayInsideTheSaveFolder) {
     for (const Case& c : cases) {
         const HostResult result = save(c.folder, c.name, "");
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.value, (root.path() / "profil" / "Documents" / c.expected).string()) << c.name;
+        EXPECT_EQ(result.value, (root.path() / "profil" / "Documents" / c.expected).make_preferred().string())
+            << c.name;
         EXPECT_TRUE(fs::exists(root.path() / "profil" / "Documents" / c.expected)) << c.name;
     }
     EXPECT_EQ(entries(root.path()), (std::vector<std::string>{"profil"}));

@@ -133,6 +133,9 @@ TEST_F(LoopbackAnswers, WrongMethodsAndOversizedCallsRunNothing) {
     const Answer get = ask("GET /bridge HTTP/1.1\r\nX-Bridge-Token: " + kToken + "\r\n\r\n");
     EXPECT_EQ(get.status, 405);
     EXPECT_NE(get.head.find("\r\nAllow: POST"), std::string::npos);
+    // Below the bridge's path the token comes first.
+    EXPECT_EQ(ask("GET /bridge/x HTTP/1.1\r\n\r\n").status, 401);
+    EXPECT_EQ(ask("GET /bridge/x HTTP/1.1\r\nX-Bridge-Token: " + kToken + "\r\n\r\n").status, 404);
 
     int body_reads = -1;
     const Answer big =
@@ -176,7 +179,7 @@ TEST_F(LoopbackAnswers, ThePageAndItsFiles) {
     EXPECT_EQ(script.body, files["app.js"]);
     EXPECT_NE(script.head.find("Content-Type: application/javascript"), std::string::npos);
 
-    for (const char* target : {"/absent.js", "/../app.js", "/a/%2e%2e/app.js", "/bridge/x", "/%zz"}) {
+    for (const char* target : {"/absent.js", "/../app.js", "/a/%2e%2e/app.js", "/bridges", "/%zz"}) {
         EXPECT_EQ(ask(std::string("GET ") + target + " HTTP/1.1\r\n\r\n").status, 404) << target;
     }
     const Answer post = ask("POST / HTTP/1.1\r\nContent-Length: 0\r\n\r\n");
