@@ -3,7 +3,8 @@
 ; Uninstalling removes the programs only: the application's data in the local
 ; application data folder and the files saved in Documents stay where they are.
 ; makensis -DVERSION=1.0.1 -DOUTFILE=… -DICON=… -DBATIVA=… -DBATIVA_WEB=… -DOUTILS=…
-Unicode true
+; A 64-bit installer, like the programs it installs (and testable under 64-bit Wine).
+Target amd64-unicode
 SetCompressor /SOLID lzma
 RequestExecutionLevel user
 

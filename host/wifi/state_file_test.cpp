@@ -73,7 +73,7 @@ TEST_F(StateFile, WrittenPrivateAfterSignInSignOutRevocationAndMutation) {
     EXPECT_FALSE(std::filesystem::exists(file()));  // starting writes nothing
     const std::string token = sign_in("gestion");
     ASSERT_TRUE(std::filesystem::exists(file()));
-#ifndef _WIN32  // on Windows the file takes the access rights of the user's folder
+#ifndef _WIN32  // Wine reports an access list made from the Unix mode, not the one the file was given
     struct stat info {};
     ASSERT_EQ(::stat(file().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);

@@ -12,8 +12,7 @@ std::optional<std::filesystem::path> local_app_data_variable() {
 bool secure_random_bytes(std::span<std::uint8_t> out) { return host::platform::system_random_bytes(out); }
 
 bool write_private_file(const std::filesystem::path& file, std::string_view bytes) {
-    // The file takes the access rights of the user's local application data folder.
-    return host::platform::replace_file(file, bytes) == ERROR_SUCCESS;
+    return host::platform::replace_file(file, bytes, host::platform::FileAccess::owner_only) == ERROR_SUCCESS;
 }
 
 }  // namespace bativa::wifi::system
