@@ -15,20 +15,22 @@ unset DISPLAY WAYLAND_DISPLAY
 # The prefix is made once (under a lock: several programs may start together), with
 # every folder of its user profile inside it. Then one wine server stays up (until five
 # idle minutes have passed) with Wine's own services started without a terminal, so that
-# they never hold the output pipes of the programs run afterwards.
+# they never hold the output pipes of the programs run afterwards. Whatever stays up
+# gets the lock's descriptor closed: held by the server, the lock would keep every
+# later program waiting until the server quits.
 mkdir -p "$(dirname "$prefix")"
 (
   flock 9
   if [ ! -f "$prefix/system.reg" ]; then
-    "$wine" wineboot --init </dev/null >/dev/null 2>&1 || true
-    /usr/lib/wine/wineserver --wait
+    "$wine" wineboot --init </dev/null >/dev/null 2>&1 9>&- || true
+    /usr/lib/wine/wineserver --wait 9>&-
     # Wine links the profile's Documents, Desktop… to the Unix home folder.
     for link in "$prefix"/drive_c/users/*/*; do
       if [ -L "$link" ]; then rm "$link" && mkdir "$link"; fi
     done
   fi
-  if /usr/lib/wine/wineserver -p300 </dev/null >/dev/null 2>&1; then
-    "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1
+  if /usr/lib/wine/wineserver -p300 </dev/null >/dev/null 2>&1 9>&-; then
+    "$wine" cmd /c exit 0 </dev/null >/dev/null 2>&1 9>&-
   fi
 ) 9>"$prefix.lock"
 exec "$wine" "$@"
