@@ -27,6 +27,21 @@ constexpr const wchar_t* kTitle = L"KOLVAR Bativa";
 // from one start to the next.
 constexpr std::uint16_t kWindowPort = 47810;
 
+// The port to serve on: kWindowPort, unless BATIVA_WINDOW_PORT names another one (0: a
+// free port chosen by the system, so that test runs side by side never collide).
+std::optional<std::uint16_t> window_port() {
+    const auto value = environment_variable(L"BATIVA_WINDOW_PORT");
+    if (!value) return kWindowPort;
+    if (value->empty() || value->size() > 5) return std::nullopt;
+    unsigned long port = 0;
+    for (wchar_t c : *value) {
+        if (c < L'0' || c > L'9') return std::nullopt;
+        port = port * 10 + static_cast<unsigned long>(c - L'0');
+    }
+    if (port > 65535) return std::nullopt;
+    return static_cast<std::uint16_t>(port);
+}
+
 void show_message(const std::string& text, UINT icon) {
     MessageBoxW(nullptr, wide_text(text).c_str(), kTitle, MB_OK | icon | MB_SETFOREGROUND);
 }
@@ -127,13 +142,16 @@ bool run_edge(const fs::path& edge, const std::string& address, const fs::path& 
 int run_main_window(int&, char**&, const WindowOptions& options) {
     const auto token = new_bridge_token();
     if (!token) return startup_failure("Source aléatoire du système illisible");
+    const auto port = window_port();
+    if (!port) return startup_failure("BATIVA_WINDOW_PORT n'est pas un numéro de port (0 à 65535)");
     std::string error;
     const auto server = web::LoopbackServer::start(
-        {.commands = options.commands, .assets = options.assets, .port = kWindowPort, .token = *token}, error);
+        {.commands = options.commands, .assets = options.assets, .port = *port, .token = *token}, error);
     if (!server) {
-        return startup_failure("Le port local " + std::to_string(kWindowPort) +
+        return startup_failure("Le port local " + std::to_string(*port) +
                                " est occupé (KOLVAR Bativa est peut-être déjà ouvert) : " + error);
     }
+    std::cout << "KOLVAR Bativa : " << server->address() << std::endl;
     if (const auto edge = find_edge()) {
         std::error_code ignored;
         fs::create_directories(options.profile_folder, ignored);
