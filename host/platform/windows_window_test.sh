@@ -16,8 +16,9 @@ profile=$(echo "$prefix"/drive_c/users/*/AppData/Local | tr ' ' '\n' | grep -v /
 mkdir -p "$edge_folder"
 cp "$fake" "$edge_folder/msedge.exe"
 rm -f "$profile/rapport.txt"
-BATIVA_WINDOW_PORT=0 timeout 120 "$run" "$prefix" "$bativa"
+printed=$(BATIVA_WINDOW_PORT=0 timeout 120 "$run" "$prefix" "$bativa" </dev/null)
 status=$?
+printed=${printed%$'\r'}  # the program writes CR LF
 rm -f "$edge_folder/msedge.exe"
 
 failures=0
@@ -28,6 +29,7 @@ check() {  # description, then a command that must succeed
 check "bativa.exe ends with status 0 when the window closes" test "$status" = 0
 check "Edge got the page's address with its token" \
   grep -Eq '^adresse http://127\.0\.0\.1:[0-9]+/#jeton=[0-9a-f]{64}$' "$profile/rapport.txt"
+check "bativa.exe printed the address Edge got" grep -qxF "adresse ${printed#KOLVAR Bativa : }" "$profile/rapport.txt"
 check "the page came with the bridge's entry point" grep -qx 'page HTTP/1.1 200 OK pont' "$profile/rapport.txt"
 check "a host command answered through the bridge" grep -qx 'commande HTTP/1.1 200 OK ok' "$profile/rapport.txt"
 [ "$failures" -eq 0 ]

@@ -1,7 +1,9 @@
 // A stand-in for Microsoft Edge in the test of bativa.exe under Wine: started as Edge
 // would be (--app=<address> --user-data-dir=<folder> …), it loads the page and calls
 // one host command through the bridge with the token of the address, as the page
-// does, writes what it saw into rapport.txt of its profile folder, and exits.
+// does, writes what it saw into rapport.txt of its profile folder, and exits. A window
+// program, as Edge is: a console program started by bativa.exe would get a console host
+// that Wine keeps in the job after the program has ended.
 #include <winsock2.h>
 #include <ws2tcpip.h>
 
@@ -53,7 +55,7 @@ int main(int argc, char** argv) {
     const std::string bridge = ask(port, "POST /bridge HTTP/1.1\r\nHost: 127.0.0.1\r\nX-Bridge-Token: " + token +
                                              "\r\nContent-Length: " + std::to_string(body.size()) + "\r\n\r\n" + body);
     std::filesystem::create_directories(profile);  // as Edge makes its profile folder
-    std::ofstream report(profile + "\\rapport.txt");
+    std::ofstream report(profile + "\\rapport.txt", std::ios::binary);  // lines end in \n
     report << "adresse " << app << "\n"
            << "page " << status_line(page) << (page.find("__KOLVAR_HOTE__") != std::string::npos ? " pont" : "")
            << "\n"
