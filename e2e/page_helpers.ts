@@ -405,6 +405,7 @@ export async function seriousViolations(page: Page, screen: string): Promise<str
     .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
     .map((violation) => `${screen}: ${violation.id} (${violation.impact}) ${violation.nodes
       .map((node) => node.target.join(' ')).slice(0, 5).join(' | ')}`);
+}
 
 // Types a client's site into the open "Chantier maçonnerie" form: every required field
 // but the end date (Mme Mabiala Joséphine in Moungali, 120,5 m², 25 000 FCFA with

@@ -9,8 +9,8 @@ import { existsSync } from 'node:fs';
 import { join } from 'node:path';
 import { bativaWebWindows, winePrefix } from './harness';
 import {
-  button, DESKTOP, hostForThisFile, openModule, openRecord, openTeam, rows, setUp, SITES, typeSiteFields,
-  waitForText,
+  button, DESKTOP, hostForThisFile, openModule, openRecord, openTeam, rows, setUp, SITES, switchSharingOn,
+  typeSiteFields, waitForText,
 } from './page_helpers';
 
 // Without the Windows build (`make windows`) there is nothing to run.
@@ -58,11 +58,7 @@ test('bativa-web.exe under Wine serves the application to Chromium, host command
 
   // The Wi-Fi server on Winsock, switched on from the Équipe screen.
   await openTeam(page);
-  await button(page, 'Activer le partage Wi-Fi local').click();
-  const badge = page.locator('.ligne-partage .badge-statut', { hasText: 'Actif · ' });
-  await badge.waitFor();
-  const urlBase = ((await badge.textContent()) ?? '').replace('Actif · ', '').trim();
-  assert.match(urlBase, /^http:\/\/127\.0\.0\.1:\d+$/);
+  const urlBase = await switchSharingOn(page);
   const info = await fetch(`${urlBase}/api/wifi/info`);
   assert.equal(info.status, 200);
   const about = await info.json() as Record<string, unknown>;
