@@ -1,4 +1,5 @@
-# KOLVAR Bativa — the only entry points: make deps, make, make test, make run, make bench.
+# KOLVAR Bativa — the only entry points: make deps, make, make test, make run, make bench,
+# make windows.
 SHELL := /bin/bash
 .DEFAULT_GOAL := all
 
@@ -13,9 +14,10 @@ CMAKE_BUILD := env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS cmake --build
 # Debian packages the build, the application and the tests need.
 DEB_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
   libssl-dev zlib1g-dev emscripten fonts-roboto-unhinted chromium xvfb xauth imagemagick \
-  librsvg2-bin xdg-utils libwebkit2gtk-4.1-dev libsoup-3.0-dev x11-utils qpdf poppler-utils zbar-tools
+  librsvg2-bin xdg-utils libwebkit2gtk-4.1-dev x11-utils qpdf poppler-utils zbar-tools \
+  g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 nsis
 
-.PHONY: all deps native wasm app test run bench fuzz clean
+.PHONY: all deps native wasm app windows test run bench fuzz clean
 
 # Installs only what is missing; silent when everything is there.
 deps:
@@ -48,8 +50,21 @@ app: wasm
 	@BATIVA_BUILD=$(abspath $(BUILD)) node app/build.mjs
 	@npx --no-install tsc -p app/tsconfig.json --noEmit
 
+# The Windows programs and their installer, cross-built with MinGW-w64 into
+# $(BUILD)/windows (the page and the embedding tool come from the native build).
+windows: deps
+	@$(MAKE) --no-print-directory native
+	@cmake -S . -B $(BUILD)/windows -DCMAKE_TOOLCHAIN_FILE=$(CURDIR)/cmake/windows-toolchain.cmake \
+	  -DCMAKE_BUILD_TYPE=Release -DBATIVA_APP_DIR=$(abspath $(BUILD))/app \
+	  -DBATIVA_EMBED_TOOL=$(abspath $(BUILD))/native/host/bativa_embed_assets \
+	  > $(BUILD)/windows-configure.log 2>&1 || { cat $(BUILD)/windows-configure.log; exit 1; }
+	@$(CMAKE_BUILD) $(BUILD)/windows -j$(JOBS)
+
+# Each stage prints how long it took (the Linux and Windows builds here, each suite in
+# run-tests.sh).
 test: deps
-	@$(MAKE) --no-print-directory all
+	@bash scripts/timed.sh "construction Linux" $(MAKE) --no-print-directory all
+	@bash scripts/timed.sh "construction Windows" $(MAKE) --no-print-directory windows
 	@bash scripts/run-tests.sh $(BUILD)
 
 run: deps
@@ -65,7 +80,7 @@ bench: deps
 	if [ -n "$$missing" ]; then \
 	  $(SUDO) env DEBIAN_FRONTEND=noninteractive apt-get install -y -qq $$missing >/dev/null || exit 1; \
 	fi
-	@$(MAKE) --no-print-directory all
+	@$(MAKE) --no-print-directory all windows
 	@bash scripts/run-benchmarks.sh $(BUILD)
 
 # Fuzzing of the Wi-Fi request reader and router (libFuzzer, clang): one million runs.

@@ -19,6 +19,15 @@ export const root = BATIVA_ROOT;
 // The host executables: BATIVA_WEB / BATIVA_WINDOW, else the main native build.
 export const bativaWeb = process.env['BATIVA_WEB'] ?? join(BATIVA_BUILD, 'native', 'host', 'bativa-web');
 export const bativaWindow = process.env['BATIVA_WINDOW'] ?? join(BATIVA_BUILD, 'native', 'host', 'bativa');
+// The Windows build of the headless host, run under Wine in the prefix of its build folder.
+export const bativaWebWindows = join(BATIVA_BUILD, 'windows', 'bativa-web.exe');
+export const winePrefix = join(BATIVA_BUILD, 'windows', 'wine');
+
+// The command that starts a program: a Windows one (.exe) through Wine.
+export function programCommand(executable: string, args: string[] = []): [string, string[]] {
+  if (!executable.endsWith('.exe')) return [executable, args];
+  return [join(root, 'scripts', 'wine-run.sh'), [winePrefix, executable, ...args]];
+}
 
 export const chromiumFlags = [
   '--headless', '--no-sandbox', '--disable-gpu', '--disable-quic', '--no-first-run',
@@ -58,10 +67,12 @@ export interface WebHost {
   stop: () => Promise<number | null>;
 }
 
-// Starts bativa-web on a free port with `env` added to the environment; resolves once
-// it has printed its address. The Wi-Fi server's address probe stays on loopback.
-export async function startWebHost(env: Record<string, string>): Promise<WebHost> {
-  const child = spawn(bativaWeb, [], {
+// Starts bativa-web (`executable`: another build of it, a Windows one under Wine) on a
+// free port with `env` added to the environment; resolves once it has printed its
+// address. The Wi-Fi server's address probe stays on loopback.
+export async function startWebHost(env: Record<string, string>, executable = bativaWeb): Promise<WebHost> {
+  const [command, args] = programCommand(executable);
+  const child = spawn(command, args, {
     env: { ...process.env, BATIVA_WIFI_PROBE_TARGETS: '127.0.0.1:9', ...env },
     stdio: ['ignore', 'pipe', 'pipe'],
   });

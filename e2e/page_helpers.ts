@@ -28,9 +28,10 @@ export interface HostedFile {
   freshPage: (viewport: Viewport) => Promise<FreshPage>;
 }
 
-// Registers the file's hooks: one bativa-web with temporary USERPROFILE and
-// LOCALAPPDATA before the tests, every browser closed and the folders removed after.
-export function hostForThisFile(prefix: string, env: Record<string, string> = {}): HostedFile {
+// Registers the file's hooks: one bativa-web (`executable`, by default the native one)
+// with temporary USERPROFILE and LOCALAPPDATA before the tests, every browser closed and
+// the folders removed after.
+export function hostForThisFile(prefix: string, env: Record<string, string> = {}, executable?: string): HostedFile {
   const folders = temporaryFolder(prefix);
   const browsers: { close: () => Promise<void> }[] = [];
   let host: WebHost | undefined;
@@ -38,7 +39,7 @@ export function hostForThisFile(prefix: string, env: Record<string, string> = {}
     mkdirSync(captures, { recursive: true });
     host = await startWebHost({
       USERPROFILE: join(folders.path, 'profil'), LOCALAPPDATA: join(folders.path, 'local'), ...env,
-    });
+    }, executable);
   });
   after(async () => {
     for (const browser of browsers) await browser.close();
@@ -404,4 +405,16 @@ export async function seriousViolations(page: Page, screen: string): Promise<str
     .filter((violation) => violation.impact === 'serious' || violation.impact === 'critical')
     .map((violation) => `${screen}: ${violation.id} (${violation.impact}) ${violation.nodes
       .map((node) => node.target.join(' ')).slice(0, 5).join(' | ')}`);
+}
+
+// Types a client's site into the open "Chantier maçonnerie" form: every required field
+// but the end date (Mme Mabiala Joséphine in Moungali, 120,5 m², 25 000 FCFA with
+// 10 000 received).
+export async function typeSiteFields(page: Page): Promise<void> {
+  await typeInto(page, 'Nom du client *', 'Mme Mabiala Joséphine');
+  await typeInto(page, 'Téléphone client *', '+242 06 512 34 56');
+  await typeInto(page, 'Quartier / Site *', 'Moungali');
+  await typeInto(page, 'Surface m² *', '120,5');
+  await typeInto(page, 'Montant marché (FCFA) *', '25 000');
+  await typeInto(page, 'Avances reçues (FCFA) *', '10000');
 }

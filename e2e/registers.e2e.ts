@@ -9,7 +9,7 @@ import type { Page } from 'playwright-core';
 import {
   account, button, capture as captureView, DESKTOP, eventually, hostForThisFile, isPhone, journal, MATERIALS,
   openModule, openRecord, PHONE, putRows, QUOTES, rows, setUp as setUpInstallation, SITES, storedJson, storedText,
-  text, texts, typeInto, waitForText,
+  text, texts, typeInto, typeSiteFields, waitForText,
 } from './page_helpers';
 
 const hosted = hostForThisFile('registres');
@@ -61,12 +61,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     ]);
 
     // The money input: 25 000 stored as 25000, grouped without the focus, raw with it.
-    await typeInto(page, 'Nom du client *', 'Mme Mabiala Joséphine');
-    await typeInto(page, 'Téléphone client *', '+242 06 512 34 56');
-    await typeInto(page, 'Quartier / Site *', 'Moungali');
-    await typeInto(page, 'Surface m² *', '120,5');
-    await typeInto(page, 'Montant marché (FCFA) *', '25 000');
-    await typeInto(page, 'Avances reçues (FCFA) *', '10000');
+    await typeSiteFields(page);
     assert.equal(await text(page, '.valeur-calculee'), '15 000 FCFA', 'recomputed on every keystroke');
     assert.equal(await page.getByLabel('Montant marché (FCFA) *', { exact: true }).inputValue(), '25 000');
     await page.getByLabel('Montant marché (FCFA) *', { exact: true }).focus();

@@ -74,7 +74,7 @@ TEST_F(FileSavingTest, WritesIntoTheFirstAvailableFolder) {
         local = c.has_local ? std::optional(root.path() / "local") : std::nullopt;
         const HostResult result = save("KOLVAR Bativa", "devis.pdf", core::base64_encode("%PDF-1.7 é"));
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.value, (root.path() / c.expected).string());
+        EXPECT_EQ(result.value, (root.path() / c.expected).make_preferred().string());
         EXPECT_EQ(read_file(root.path() / c.expected), "%PDF-1.7 é");
         fs::remove_all(root.path() / c.expected.parent_path());
     }
@@ -99,7 +99,8 @@ TEST_F(FileSavingTest, NamesAreMadeSafeAndStayInsideTheSaveFolder) {
     for (const Case& c : cases) {
         const HostResult result = save(c.folder, c.name, "");
         ASSERT_TRUE(result.ok) << result.error;
-        EXPECT_EQ(result.value, (root.path() / "profil" / "Documents" / c.expected).string()) << c.name;
+        EXPECT_EQ(result.value, (root.path() / "profil" / "Documents" / c.expected).make_preferred().string())
+            << c.name;
         EXPECT_TRUE(fs::exists(root.path() / "profil" / "Documents" / c.expected)) << c.name;
     }
     EXPECT_EQ(entries(root.path()), (std::vector<std::string>{"profil"}));
@@ -142,9 +143,11 @@ TEST_F(FileSavingTest, ReplacesAWholeFileWithAnOwnerOnlyOne) {
     fs::permissions(file, fs::perms::all);  // a file the user opened up in between
     ASSERT_TRUE(save("KOLVAR Bativa", "sauvegarde.json", core::base64_encode("court")).ok);
     EXPECT_EQ(read_file(file), "court");
+#ifndef _WIN32  // on Windows the file takes the access rights of the user's folder
     struct stat info {};
     ASSERT_EQ(stat(file.c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
     EXPECT_EQ(entries(file.parent_path()),
               (std::vector<std::string>{"sauvegarde.json"}));  // nothing left behind
 }

@@ -2,8 +2,6 @@
 
 #include <gtest/gtest.h>
 
-#include <cstdlib>
-
 #include "embedded_assets.hpp"
 #include "test_folder.hpp"
 
@@ -12,34 +10,12 @@ namespace {
 
 using nlohmann::json;
 
-// Sets an environment variable for the scope, then puts the previous value back.
-class ScopedVariable {
-public:
-    ScopedVariable(const char* name, const std::string& value) : m_name(name) {
-        if (const char* previous = std::getenv(name)) m_previous = previous;
-        setenv(name, value.c_str(), 1);
-    }
-    ~ScopedVariable() {
-        if (m_previous) {
-            setenv(m_name, m_previous->c_str(), 1);
-        } else {
-            unsetenv(m_name);
-        }
-    }
-    ScopedVariable(const ScopedVariable&) = delete;
-    ScopedVariable& operator=(const ScopedVariable&) = delete;
-
-private:
-    const char* m_name;
-    std::optional<std::string> m_previous;
-};
-
 // The start-up command table: the Wi-Fi commands reach the one server only through the
 // table's argument checks. The server stays stopped; its state folder and address probe
 // are kept inside the test (a temporary LOCALAPPDATA, a loopback probe target).
 TEST(HostSetup, OffersTheHostCommandsWithTheirArgumentChecks) {
     TestFolder local;
-    const ScopedVariable local_data("LOCALAPPDATA", local.path().string());
+    const ScopedVariable local_data("LOCALAPPDATA", local.path().string().c_str());
     const ScopedVariable probe("BATIVA_WIFI_PROBE_TARGETS", "127.0.0.1:9");
     const HostSetup setup(embedded_assets());
     const CommandTable& commands = setup.commands();

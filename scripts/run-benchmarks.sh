@@ -13,7 +13,14 @@ done
 if [ -x "$build/native/host/wifi/bench/bativa_wifi_bench" ]; then
   echo
   echo "== serveur Wi-Fi (charge sur 127.0.0.1, comparé à nginx)"
-  "$build/native/host/wifi/bench/bativa_wifi_bench"
+  "$build/native/host/wifi/bench/bativa_wifi_bench" --serveur "$build/native/host/wifi/bench/bativa_wifi_bench_server"
+  windows_server="$build/windows/host/wifi/bench/bativa_wifi_bench_server.exe"
+  if [ -f "$windows_server" ]; then
+    echo
+    echo "== serveur Wi-Fi de la construction Windows sous Wine (même charge ; Wine n'est pas Windows)"
+    "$build/native/host/wifi/bench/bativa_wifi_bench" --nginx none --serveur scripts/wine-run.sh \
+      --serveur "$build/windows/wine" --serveur "$windows_server"
+  fi
 fi
 echo
 echo "== de bout en bout (Chromium sans écran, fenêtre sous Xvfb)"

@@ -1,21 +1,15 @@
 #include "backup_commands.hpp"
 
-#include <fcntl.h>
-#include <unistd.h>
-
-#include <cerrno>
-#include <cstring>
 #include <fstream>
 #include <iostream>
 #include <iterator>
 #include <optional>
 
-#include <openssl/crypto.h>
-
 #include "backup/backup_file.hpp"
 #include "backup_decryption.hpp"
 #include "catalogue/catalogue.hpp"
 #include "passphrase_input.hpp"
+#include "platform/platform.hpp"
 
 namespace bativa::outils {
 namespace {
@@ -28,24 +22,6 @@ const char* const kUsage = "Usage : bativa-outils sauvegarde dechiffrer FICHIER 
 int fail(int status, std::string_view message) {
     std::cerr << message << '\n';
     return status;
-}
-
-// Writes the whole text to an owner-only file (it holds the business data in clear);
-// 0, or the errno of the failure (a part-written file is removed).
-int write_private_file(const std::string& path, const std::string& text) {
-    const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0600);
-    if (fd < 0) return errno;
-    std::size_t done = 0;
-    while (done < text.size()) {
-        const ssize_t written = write(fd, text.data() + done, text.size() - done);
-        if (written < 0 && errno == EINTR) continue;
-        if (written <= 0) break;
-        done += static_cast<std::size_t>(written);
-    }
-    int error = done == text.size() ? 0 : (errno != 0 ? errno : EIO);
-    if (close(fd) != 0 && error == 0) error = errno;
-    if (error != 0) unlink(path.c_str());
-    return error;
 }
 
 struct Opened {
@@ -72,7 +48,7 @@ std::optional<Opened> open_backup(const std::string& path, int& status) {
         return std::nullopt;
     }
     std::optional<std::string> payload = decrypt_backup(*envelope, *passphrase);
-    OPENSSL_cleanse(passphrase->data(), passphrase->size());
+    wipe_secret(*passphrase);
     std::optional<core::RestorePlan> plan = payload ? core::plan_restore(*payload, "") : std::nullopt;
     if (!plan) {
         status = fail(kBadInput, core::kBackupInvalid);
@@ -90,8 +66,9 @@ int decrypt_command(const std::vector<std::string>& args) {
         std::cout << opened->payload << '\n';
         return 0;
     }
-    if (const int error = write_private_file(args[1], opened->payload); error != 0)
-        return fail(kBadInput, "Écriture fichier impossible : " + args[1] + " : " + std::strerror(error));
+    // Owner-only: the file holds the business data in clear.
+    if (const auto error = host::platform::write_file_replacing(args[1], opened->payload))
+        return fail(kBadInput, "Écriture fichier impossible : " + args[1] + " : " + *error);
     return 0;
 }
 

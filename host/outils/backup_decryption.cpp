@@ -43,4 +43,6 @@ std::optional<std::string> decrypt_backup(const core::BackupEnvelope& envelope, 
     return plain;
 }
 
+void wipe_secret(std::string& secret) { OPENSSL_cleanse(secret.data(), secret.size()); }
+
 }  // namespace bativa::outils

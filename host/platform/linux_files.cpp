@@ -49,4 +49,6 @@ std::optional<std::string> write_file_replacing(const std::filesystem::path& fil
     return std::nullopt;
 }
 
+std::string error_description(const std::error_code& error) { return error.message(); }
+
 }  // namespace bativa::host::platform

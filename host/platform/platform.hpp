@@ -8,6 +8,7 @@
 #include <span>
 #include <string>
 #include <string_view>
+#include <system_error>
 
 namespace bativa::host::platform {
 
@@ -36,5 +37,16 @@ std::optional<std::string> write_file_replacing(const std::filesystem::path& fil
 // Fills `out` with bytes of the OS cryptographically secure random source; false when
 // the source cannot be read (the caller must not go on without them).
 bool secure_random_bytes(std::span<std::uint8_t> out);
+
+// The operating system's own words for an error, UTF-8 (the number not included).
+std::string error_description(const std::error_code& error);
+
+// Keeps the user's requests to stop (SIGINT and SIGTERM on Linux; Ctrl+C, Ctrl+Break
+// and closing the console or the session on Windows) from ending the process, so that
+// wait_for_stop_request sees them. Call it before the process starts any thread.
+void hold_stop_requests();
+
+// Returns once the user has asked the program to stop (after hold_stop_requests).
+void wait_for_stop_request();
 
 }  // namespace bativa::host::platform

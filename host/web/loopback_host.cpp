@@ -1,134 +1,112 @@
 #include "web/loopback_host.hpp"
 
-#include <glib-unix.h>
-#include <netinet/in.h>
-#include <netinet/tcp.h>
-#include <libsoup/soup.h>
-
+#include <chrono>
 #include <cstdio>
 #include <iostream>
+#include <memory>
 #include <string_view>
 
 #include "asset_path.hpp"
 #include "bridge_protocol.hpp"
 #include "bridge_token.hpp"
 #include "page_integration.hpp"
+#include "platform/platform.hpp"
+#include "wifi/connection_loop.hpp"
+#include "wifi/connection_source.hpp"
 #include "wifi/host_header.hpp"
+#include "wifi/net_socket.hpp"
 
 namespace bativa::host::web {
 namespace {
 
 constexpr const char* kStartupError = "Erreur au démarrage de l'application KOLVAR";
+constexpr int kTimeoutSeconds = 5;
+// The whole request (head and body) must arrive within this time of the connection.
+constexpr int kRequestDeadlineSeconds = 10;
+// After the answer, what the client still sends is read and dropped for a short while
+// so that closing does not reset the connection before the client has read the answer.
+constexpr int kDrainMs = 1000;
+constexpr std::size_t kDrainBytes = 1 << 20;
 
-struct Server {
-    const LoopbackOptions* options = nullptr;
-    std::string index_html;  // the page's index.html with the bridge's entry point
-};
-
-void add_page_headers(SoupServerMessage* message, const char* cache_control) {
-    SoupMessageHeaders* headers = soup_server_message_get_response_headers(message);
-    soup_message_headers_replace(headers, "Content-Security-Policy",
-                                 std::string(kContentSecurityPolicy).c_str());
-    soup_message_headers_replace(headers, "X-Content-Type-Options", "nosniff");
-    soup_message_headers_replace(headers, "Referrer-Policy", "no-referrer");
-    soup_message_headers_replace(headers, "Cache-Control", cache_control);
+std::string page_head_lines() {
+    return "Content-Security-Policy: " + std::string(kContentSecurityPolicy) +
+           "\r\nX-Content-Type-Options: nosniff\r\nReferrer-Policy: no-referrer\r\n";
 }
 
-void answer_json(SoupServerMessage* message, unsigned status, const std::string& json) {
-    soup_server_message_set_status(message, status, nullptr);
-    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control",
-                                 "no-store");
-    soup_server_message_set_response(message, "application/json", SOUP_MEMORY_COPY, json.data(), json.size());
+wifi::Response bridge_answer(int status, std::string json) {
+    wifi::Response response;
+    response.status = status;
+    response.media_type = std::string(wifi::kJsonMediaType);
+    response.extra_head_lines = "X-Content-Type-Options: nosniff\r\n";
+    response.add(std::move(json));
+    return response;
 }
 
-bool has_token(const Server& server, SoupServerMessage* message) {
-    const char* given = soup_message_headers_get_one(soup_server_message_get_request_headers(message),
-                                                     std::string(kWebBridgeTokenHeader).c_str());
-    return given != nullptr && same_token(given, server.options->token);
+wifi::Response method_not_allowed(std::string_view allowed) {
+    wifi::Response response = wifi::text_response(405, "Method Not Allowed");
+    response.extra_head_lines = "Allow: " + std::string(allowed) + "\r\n";
+    return response;
 }
 
-void refuse_token(SoupServerMessage* message) {
-    answer_json(message, SOUP_STATUS_UNAUTHORIZED,
-                R"({"ok":false,"error":"Jeton du pont absent ou invalide"})");
-}
-
-// A request that names this server by anything but its address, as a page whose
-// domain name was rebound to 127.0.0.1 would, is answered 400; true when refused.
-bool refuse_foreign_host(SoupServerMessage* message) {
-    const char* host = soup_message_headers_get_one(soup_server_message_get_request_headers(message), "Host");
-    if (host == nullptr || wifi::is_allowed_host(host)) return false;
-    const std::string text(wifi::kRefusedHostMessage);
-    soup_server_message_set_status(message, SOUP_STATUS_BAD_REQUEST, nullptr);
-    soup_message_headers_replace(soup_server_message_get_response_headers(message), "Cache-Control", "no-store");
-    soup_server_message_set_response(message, "text/plain; charset=utf-8", SOUP_MEMORY_COPY, text.data(),
-                                     text.size());
-    return true;
-}
-
-// Before the body is read: a call from a foreign host or without the token is refused
-// at once.
-void check_bridge_token(SoupServer*, SoupServerMessage* message, const char*, GHashTable*, gpointer data) {
-    if (refuse_foreign_host(message)) return;
-    if (!has_token(*static_cast<Server*>(data), message)) refuse_token(message);
-}
-
-void answer_bridge(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
-    const auto& server = *static_cast<Server*>(data);
-    if (refuse_foreign_host(message)) return;
-    if (std::string_view(path) != kWebBridgePath) {
-        soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
-        return;
+// `file`: "bridge" or a path below it.
+wifi::Response answer_bridge(const LoopbackSite& site, std::string_view file, wifi::PendingRequest& received,
+                             wifi::ByteSource& source) {
+    const auto token = wifi::header_value(received.block, kWebBridgeTokenHeader);
+    if (!token || !same_token(*token, site.options.token)) {
+        return bridge_answer(401, R"({"ok":false,"error":"Jeton du pont absent ou invalide"})");
     }
-    if (!has_token(server, message)) {
-        refuse_token(message);
-        return;
+    if (file != kWebBridgePath.substr(1)) return wifi::text_response(404, "Not Found");
+    if (received.head.method != "POST") return method_not_allowed("POST");
+    const auto length_text = wifi::header_value(received.block, "content-length");
+    const std::uint64_t length =
+        length_text ? wifi::parse_content_length(*length_text, kBridgeBodyLimit + 1) : 0;
+    if (length > kBridgeBodyLimit) {
+        return bridge_answer(413, R"({"ok":false,"error":"Requête trop volumineuse pour le pont"})");
     }
-    if (std::string_view(soup_server_message_get_method(message)) != "POST") {
-        soup_server_message_set_status(message, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
-        soup_message_headers_replace(soup_server_message_get_response_headers(message), "Allow", "POST");
-        return;
-    }
-    GBytes* body = soup_message_body_flatten(soup_server_message_get_request_body(message));
-    gsize size = 0;
-    const auto* bytes = static_cast<const char*>(g_bytes_get_data(body, &size));
-    const std::string answer = answer_bridge_request(*server.options->commands,
-                                                     std::string_view(bytes == nullptr ? "" : bytes, size));
-    g_bytes_unref(body);
-    answer_json(message, SOUP_STATUS_OK, answer);
+    const std::string body = wifi::read_body(source, std::move(received.body), static_cast<std::size_t>(length));
+    std::lock_guard one_at_a_time(site.commands_running);
+    return bridge_answer(200, answer_bridge_request(*site.options.commands, body));
 }
 
-void serve_page(SoupServer*, SoupServerMessage* message, const char* path, GHashTable*, gpointer data) {
-    const auto& server = *static_cast<Server*>(data);
-    if (refuse_foreign_host(message)) return;
-    const std::string_view method = soup_server_message_get_method(message);
-    if (method != "GET" && method != "HEAD") {
-        soup_server_message_set_status(message, SOUP_STATUS_METHOD_NOT_ALLOWED, nullptr);
-        soup_message_headers_replace(soup_server_message_get_response_headers(message), "Allow", "GET, HEAD");
-        return;
+wifi::Response answer_page(const LoopbackSite& site, const wifi::RequestHead& head) {
+    if (head.method != "GET" && head.method != "HEAD") return method_not_allowed("GET, HEAD");
+    const std::string file = asset_path(head.target);
+    wifi::Response response;
+    response.head_only = head.method == "HEAD";
+    response.extra_head_lines = page_head_lines();
+    if (file == "index.html" && !site.index_html.empty()) {
+        response.media_type = "text/html; charset=utf-8";
+        response.body.emplace_back(site.index_html);
+        return response;
     }
-    const std::string file = asset_path(path);
-    if (file == "index.html" && !server.index_html.empty()) {
-        add_page_headers(message, "no-store");
-        soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
-        soup_server_message_set_response(message, "text/html; charset=utf-8", SOUP_MEMORY_STATIC,
-                                         server.index_html.data(), server.index_html.size());
-        return;
-    }
-    const std::optional<EmbeddedAsset> asset = file.empty() ? std::nullopt : server.options->assets(file);
+    const std::optional<EmbeddedAsset> asset = file.empty() ? std::nullopt : site.options.assets(file);
     if (!asset) {
-        soup_server_message_set_status(message, SOUP_STATUS_NOT_FOUND, nullptr);
-        return;
+        wifi::Response missing = wifi::text_response(404, "Not Found");
+        missing.head_only = response.head_only;
+        return missing;
     }
-    add_page_headers(message, "no-cache");
-    soup_server_message_set_status(message, SOUP_STATUS_OK, nullptr);
-    const std::string media_type(asset->media_type);
-    soup_server_message_set_response(message, media_type.c_str(), SOUP_MEMORY_STATIC,
-                                     reinterpret_cast<const char*>(asset->bytes.data()), asset->bytes.size());
+    response.media_type = std::string(asset->media_type);
+    response.body.emplace_back(reinterpret_cast<const char*>(asset->bytes.data()), asset->bytes.size());
+    return response;
 }
 
-gboolean quit_loop(gpointer loop) {
-    g_main_loop_quit(static_cast<GMainLoop*>(loop));
-    return G_SOURCE_CONTINUE;
+void serve_connection(wifi::net::Connection connection, const LoopbackSite& site) {
+    try {
+        const auto deadline = wifi::ConnectionSource::Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds);
+        connection.use_blocking_with_timeouts(kTimeoutSeconds);
+        wifi::ConnectionSource source(connection, deadline, kTimeoutSeconds * 1000);
+        auto received = wifi::read_request_head(source);
+        if (!received) return;
+        const wifi::Response response = answer_loopback_request(site, *received, source);
+        const std::string head = wifi::response_head(response);
+        std::vector<std::string_view> parts{head};
+        if (!response.head_only) parts.insert(parts.end(), response.body.begin(), response.body.end());
+        (void)connection.write_all(parts);
+        connection.finish(kDrainMs, kDrainBytes);
+    } catch (...) {
+        // Out of memory for one request, for example: that connection is closed and
+        // the server goes on.
+    }
 }
 
 std::optional<std::uint16_t> parse_port(std::string_view text) {
@@ -144,6 +122,30 @@ std::optional<std::uint16_t> parse_port(std::string_view text) {
 
 }  // namespace
 
+LoopbackSite::LoopbackSite(LoopbackOptions options_in) : options(std::move(options_in)) {
+    if (const auto index = options.assets("index.html")) {
+        const std::string_view html(reinterpret_cast<const char*>(index->bytes.data()), index->bytes.size());
+        index_html = insert_head_script(html, web_bridge_script());
+    }
+}
+
+wifi::Response answer_loopback_request(const LoopbackSite& site, wifi::PendingRequest& received,
+                                       wifi::ByteSource& source) {
+    // A page whose domain name was rebound to 127.0.0.1 names this server by that name.
+    if (received.head.host && !wifi::is_allowed_host(*received.head.host)) {
+        wifi::Response refused = wifi::text_response(400, wifi::kRefusedHostMessage);
+        refused.media_type = "text/plain; charset=utf-8";
+        return refused;
+    }
+    // Below the bridge's path, nothing is answered without the token.
+    const std::string file = asset_path(received.head.target);
+    const std::string_view bridge = kWebBridgePath.substr(1);
+    if (file == bridge || (file.starts_with(bridge) && file[bridge.size()] == '/')) {
+        return answer_bridge(site, file, received, source);
+    }
+    return answer_page(site, received.head);
+}
+
 std::optional<std::uint16_t> parse_port_arguments(int argc, const char* const* argv) {
     if (argc <= 1) return std::uint16_t{0};
     const std::string_view option = argv[1];
@@ -152,51 +154,44 @@ std::optional<std::uint16_t> parse_port_arguments(int argc, const char* const* a
     return std::nullopt;
 }
 
+std::unique_ptr<LoopbackServer> LoopbackServer::start(const LoopbackOptions& options, std::string& error) {
+    auto listener = wifi::net::Listener::open(options.port, error, wifi::net::BindTo::loopback);
+    if (!listener) return nullptr;
+    const auto port = listener->local_port(error);
+    if (!port || !listener->set_non_blocking(error)) return nullptr;
+    auto site = std::make_shared<LoopbackSite>(options);
+    std::unique_ptr<LoopbackServer> server(new LoopbackServer());
+    server->m_port = *port;
+    server->m_token = options.token;
+    server->m_loop = std::thread(wifi::accept_connections, std::move(*listener), std::cref(server->m_running),
+                                 std::ref(site->connections),
+                                 [site](wifi::net::Connection connection, const std::string&) {
+                                     serve_connection(std::move(connection), *site);
+                                 });
+    return server;
+}
+
+LoopbackServer::~LoopbackServer() {
+    m_running.store(false);
+    if (m_loop.joinable()) m_loop.join();
+}
+
+std::string LoopbackServer::address() const {
+    return "http://127.0.0.1:" + std::to_string(m_port) + "/#jeton=" + m_token;
+}
+
 int serve_loopback(const LoopbackOptions& options) {
-    Server state{&options, {}};
-    if (const auto index = options.assets("index.html")) {
-        const std::string_view html(reinterpret_cast<const char*>(index->bytes.data()), index->bytes.size());
-        state.index_html = insert_head_script(html, web_bridge_script());
-    }
-
-    SoupServer* server = soup_server_new("server-header", "KOLVAR-Bativa", nullptr);
-    const std::string bridge_path(kWebBridgePath);
-    soup_server_add_early_handler(server, bridge_path.c_str(), check_bridge_token, &state, nullptr);
-    soup_server_add_handler(server, bridge_path.c_str(), answer_bridge, &state, nullptr);
-    soup_server_add_handler(server, nullptr, serve_page, &state, nullptr);
-
-    GError* error = nullptr;
-    if (!soup_server_listen_local(server, options.port, SOUP_SERVER_LISTEN_IPV4_ONLY, &error)) {
+    platform::hold_stop_requests();
+    std::string error;
+    const auto server = LoopbackServer::start(options, error);
+    if (!server) {
         std::cerr << kStartupError << "\n"
-                  << "Impossible d'ouvrir le port local " << options.port << " : " << error->message
-                  << std::endl;
-        g_error_free(error);
-        g_object_unref(server);
+                  << "Impossible d'ouvrir le port local " << options.port << " : " << error << std::endl;
         return 1;
     }
-    // Answers are small and written in two pieces (head, body): without TCP_NODELAY the
-    // body waits for the client's delayed acknowledgement. Accepted sockets inherit it.
-    GSList* listeners = soup_server_get_listeners(server);
-    for (GSList* item = listeners; item != nullptr; item = item->next) {
-        g_socket_set_option(G_SOCKET(item->data), IPPROTO_TCP, TCP_NODELAY, 1, nullptr);
-    }
-    g_slist_free(listeners);
-    GSList* uris = soup_server_get_uris(server);
-    const int port = uris != nullptr ? g_uri_get_port(static_cast<GUri*>(uris->data)) : -1;
-    g_slist_free_full(uris, reinterpret_cast<GDestroyNotify>(g_uri_unref));
-
-    std::printf("KOLVAR Bativa : http://127.0.0.1:%d/#jeton=%s\n", port, options.token.c_str());
+    std::printf("KOLVAR Bativa : %s\n", server->address().c_str());
     std::fflush(stdout);
-
-    GMainLoop* loop = g_main_loop_new(nullptr, FALSE);
-    const guint interrupt = g_unix_signal_add(SIGINT, quit_loop, loop);
-    const guint terminate = g_unix_signal_add(SIGTERM, quit_loop, loop);
-    g_main_loop_run(loop);
-    g_source_remove(interrupt);
-    g_source_remove(terminate);
-    soup_server_disconnect(server);
-    g_object_unref(server);
-    g_main_loop_unref(loop);
+    platform::wait_for_stop_request();
     return 0;
 }
 

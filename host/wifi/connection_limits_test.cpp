@@ -33,10 +33,9 @@ TEST(ConnectionLimits, CapsPerAddressAndOverall) {
 
 // True when the server has closed `fd` (end of stream or reset), without any answer.
 bool closed_unanswered(int fd) {
-    pollfd watched{fd, POLLIN, 0};
-    if (::poll(&watched, 1, 0) <= 0) return false;
+    if (testing::poll_socket(fd, 0) <= 0) return false;
     char byte = 0;
-    return ::recv(fd, &byte, 1, MSG_DONTWAIT) <= 0;
+    return ::recv(fd, &byte, 1, 0) <= 0;  // readable: the read does not wait
 }
 
 class ConnectionCaps : public testing::ServerFixture {};
@@ -54,8 +53,7 @@ TEST_F(ConnectionCaps, IdleConnectionsPastThePerAddressCapAreClosedAtOnce) {
     while (closed < idle.size() - kConnectionsPerAddress && std::chrono::steady_clock::now() < deadline) {
         closed = 0;
         for (const int fd : idle) {
-            pollfd watched{fd, POLLIN, 0};
-            closed += ::poll(&watched, 1, 0) > 0;
+            closed += testing::poll_socket(fd, 0) > 0;
         }
         std::this_thread::sleep_for(std::chrono::milliseconds(20));
     }
@@ -67,7 +65,7 @@ TEST_F(ConnectionCaps, IdleConnectionsPastThePerAddressCapAreClosedAtOnce) {
     EXPECT_EQ(testing::http(port, "GET", "/api/wifi/info", "", "", "127.0.0.2").status, 200);
 
     // Once the idle connections go, this address is served again.
-    for (const int fd : idle) ::close(fd);
+    for (const int fd : idle) testing::close_socket(fd);
     int status = 0;
     for (int attempt = 0; attempt < 100 && status != 200; ++attempt) {
         status = testing::http(port, "GET", "/api/wifi/info").status;

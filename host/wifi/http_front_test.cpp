@@ -166,7 +166,7 @@ TEST_F(HttpFront, MutationWithoutSessionIsRefusedBeforeItsBody) {
     testing::send_all(fd, "POST /api/wifi/mutate HTTP/1.1\r\nHost: 127.0.0.1\r\nAuthorization: Bearer inconnu\r\n"
                           "Content-Length: 4194304\r\n\r\n");
     const auto answer = split_answer(testing::read_all(fd, 4000));
-    ::close(fd);
+    testing::close_socket(fd);
     EXPECT_EQ(answer.status, 401);
     EXPECT_EQ(answer.json()["erreur"], "Session inconnue ou expirée.");
 }
@@ -186,14 +186,13 @@ TEST_F(HttpFront, TrickledHeaderIsClosedAfterTenSeconds) {
             break;
         }
         ++sent;
-        pollfd watched{fd, POLLIN, 0};
-        if (::poll(&watched, 1, 1000) > 0) {
+        if (testing::poll_socket(fd, 1000) > 0) {
             received = testing::read_all(fd, 1000);
             break;
         }
     }
     const double seconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - start).count();
-    ::close(fd);
+    testing::close_socket(fd);
     EXPECT_EQ(received, "");  // closed without an answer
     EXPECT_LT(sent, request.size());
     EXPECT_GE(seconds, 9.5);

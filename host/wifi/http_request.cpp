@@ -61,7 +61,7 @@ std::string decode_component(std::string_view text) {
     return core::valid_utf8(bytes);
 }
 
-std::uint64_t parse_content_length(std::string_view value) {
+std::uint64_t parse_content_length(std::string_view value, std::uint64_t limit) {
     if (!value.empty() && value.front() == '+') value.remove_prefix(1);
     if (value.empty()) return 0;
     std::uint64_t number = 0;
@@ -71,7 +71,7 @@ std::uint64_t parse_content_length(std::string_view value) {
         if (number > (UINT64_MAX - digit) / 10) return 0;
         number = number * 10 + digit;
     }
-    return std::min(number, kBodyLimit);
+    return std::min(number, limit);
 }
 
 std::optional<RequestHead> parse_request_head(std::string_view header_block) {
@@ -93,6 +93,7 @@ std::optional<RequestHead> parse_request_head(std::string_view header_block) {
             head.method = std::string(next_word(line, at));
             const std::string_view target = next_word(line, at);
             if (head.method.empty() || target.empty()) return std::nullopt;
+            head.target = std::string(target);
             const std::size_t question = target.find('?');
             head.path = decode_component(target.substr(0, question));
             if (question != std::string_view::npos) head.query = std::string(target.substr(question + 1));
@@ -139,7 +140,20 @@ std::optional<PendingRequest> read_request_head(ByteSource& source) {
     if (!head) return std::nullopt;
     const auto wanted = static_cast<std::size_t>(head->content_length);
     std::string body = buffer.substr(head_end, std::min(wanted, buffer.size() - head_end));
-    return PendingRequest{std::move(*head), std::move(body)};
+    buffer.resize(head_end);
+    return PendingRequest{std::move(*head), std::move(body), std::move(buffer)};
+}
+
+std::string read_body(ByteSource& source, std::string start, std::size_t length) {
+    std::string body = std::move(start);
+    char chunk[kReadChunk];
+    while (body.size() < length) {
+        const std::size_t ask = std::min(sizeof chunk, length - body.size());
+        const long n = source.read(chunk, ask);
+        if (n <= 0) break;
+        body.append(chunk, static_cast<std::size_t>(n));
+    }
+    return body;
 }
 
 Request read_request_body(ByteSource& source, PendingRequest pending) {
@@ -148,15 +162,8 @@ Request read_request_body(ByteSource& source, PendingRequest pending) {
     request.path = std::move(pending.head.path);
     request.query = std::move(pending.head.query);
     request.bearer_token = std::move(pending.head.bearer_token);
-    request.body = std::move(pending.body);
-    const auto wanted = static_cast<std::size_t>(pending.head.content_length);
-    char chunk[kReadChunk];
-    while (request.body.size() < wanted) {
-        const std::size_t ask = std::min(sizeof chunk, wanted - request.body.size());
-        const long n = source.read(chunk, ask);
-        if (n <= 0) break;
-        request.body.append(chunk, static_cast<std::size_t>(n));
-    }
+    request.body =
+        read_body(source, std::move(pending.body), static_cast<std::size_t>(pending.head.content_length));
     return request;
 }
 
@@ -164,6 +171,23 @@ std::optional<Request> read_request(ByteSource& source) {
     auto pending = read_request_head(source);
     if (!pending) return std::nullopt;
     return read_request_body(source, std::move(*pending));
+}
+
+std::optional<std::string> header_value(std::string_view header_block, std::string_view name) {
+    const std::string wanted = ascii_lower(name);
+    std::optional<std::string> value;
+    std::size_t line_start = header_block.find('\n');  // the request line is no header
+    while (line_start != std::string_view::npos && line_start < header_block.size()) {
+        ++line_start;
+        const std::size_t line_end = header_block.find('\n', line_start);
+        const std::string_view line = header_block.substr(line_start, line_end - line_start);
+        const std::size_t colon = line.find(':');
+        if (colon != std::string_view::npos && ascii_lower(trim_text(line.substr(0, colon))) == wanted) {
+            value = trim_text(line.substr(colon + 1));
+        }
+        line_start = line_end;
+    }
+    return value;
 }
 
 std::string query_parameter(std::string_view query, std::string_view key) {

@@ -32,6 +32,7 @@ struct Request {
 // the last one counts).
 struct RequestHead {
     std::string method;
+    std::string target;  // as sent, path and query undecoded
     std::string path;
     std::string query;
     std::string bearer_token;
@@ -42,7 +43,8 @@ struct RequestHead {
 // A request whose head has been read, with the body bytes that came with it.
 struct PendingRequest {
     RequestHead head;
-    std::string body;  // at most head.content_length bytes so far
+    std::string body;   // at most head.content_length bytes so far
+    std::string block;  // the header block as it came (request line, headers, blank line)
 };
 
 // Where request bytes come from: a connection, or memory in tests and fuzzing.
@@ -66,6 +68,14 @@ Request read_request_body(ByteSource& source, PendingRequest pending);
 // Both steps at once.
 std::optional<Request> read_request(ByteSource& source);
 
+// `start` completed from `source` up to `length` bytes; a stream that ends or fails
+// first leaves it short.
+std::string read_body(ByteSource& source, std::string start, std::size_t length);
+
+// The value of the last header named `name` (compared ignoring ASCII case) of a header
+// block, trimmed; nothing when there is none.
+std::optional<std::string> header_value(std::string_view header_block, std::string_view name);
+
 // The header block (request line, headers, blank line) → its parts; nothing when the
 // request line has no method or no target.
 std::optional<RequestHead> parse_request_head(std::string_view header_block);
@@ -74,9 +84,9 @@ std::optional<RequestHead> parse_request_head(std::string_view header_block);
 // bytes are then read as UTF-8 (invalid sequences become U+FFFD).
 std::string decode_component(std::string_view text);
 
-// An unsigned decimal number with an optional leading "+", cut to kBodyLimit; 0 for
-// any other text (a sign alone, a minus, letters, an overflow).
-std::uint64_t parse_content_length(std::string_view value);
+// An unsigned decimal number with an optional leading "+", cut to `limit`; 0 for any
+// other text (a sign alone, a minus, letters, an overflow).
+std::uint64_t parse_content_length(std::string_view value, std::uint64_t limit = kBodyLimit);
 
 // The value of a raw query parameter (split at "&", each part at its first "="; the
 // first part whose key is exactly `key`), decoded; "" when there is none.

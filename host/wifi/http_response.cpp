@@ -40,7 +40,9 @@ std::string response_head(const Response& response) {
     head += response.media_type;
     head += "\r\nContent-Length: ";
     head += std::to_string(response.body_length());
-    head += "\r\nCache-Control: no-store\r\nConnection: close\r\n\r\n";
+    head += "\r\nCache-Control: no-store\r\nConnection: close\r\n";
+    head += response.extra_head_lines;
+    head += "\r\n";
     return head;
 }
 

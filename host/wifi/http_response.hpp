@@ -21,6 +21,7 @@ struct Response {
     std::vector<std::string_view> body;                 // the body, piece by piece
     std::vector<std::shared_ptr<const std::string>> owned;  // texts that pieces point into
     bool head_only = false;                            // HEAD: the head of the GET answer only
+    std::string extra_head_lines;  // after the five common lines, each ended by CR LF (the Wi-Fi server sends none)
 
     std::size_t body_length() const;
     // Adds a piece that this answer keeps alive.
@@ -34,7 +35,7 @@ struct Response {
 std::string_view reason_phrase(int status);
 
 // "HTTP/1.1 <status> <reason>", Content-Type, Content-Length, "Cache-Control: no-store",
-// "Connection: close", each ended by CR LF, then the blank line.
+// "Connection: close", each ended by CR LF, then the extra head lines and the blank line.
 std::string response_head(const Response& response);
 
 // The whole answer as it goes on the wire (the body left out for HEAD).

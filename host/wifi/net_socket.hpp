@@ -55,6 +55,9 @@ private:
     SocketHandle m_handle = kNoSocket;
 };
 
+// The interfaces a listener takes connections from.
+enum class BindTo { all_interfaces, loopback };
+
 enum class AcceptStatus { accepted, nothing_waiting, failed };
 
 struct AcceptResult {
@@ -63,7 +66,7 @@ struct AcceptResult {
     std::string peer_address;  // the client's IPv4 address in dotted decimal ("" when unknown)
 };
 
-// A listening TCP socket on 0.0.0.0; closed when destroyed.
+// A listening TCP socket on 0.0.0.0 (or 127.0.0.1); closed when destroyed.
 class Listener {
 public:
     Listener() = default;
@@ -73,9 +76,11 @@ public:
     Listener(const Listener&) = delete;
     Listener& operator=(const Listener&) = delete;
 
-    // Binds 0.0.0.0:`port` (0: a port chosen by the system) and listens with a backlog
-    // of 128; on failure nothing, and `error` holds the system message.
-    static std::optional<Listener> open(std::uint16_t port, std::string& error);
+    // Binds 0.0.0.0:`port` (127.0.0.1 for BindTo::loopback; port 0: one chosen by the
+    // system) and listens with a backlog of 128; on failure nothing, and `error` holds
+    // the system message.
+    static std::optional<Listener> open(std::uint16_t port, std::string& error,
+                                        BindTo bind_to = BindTo::all_interfaces);
 
     bool is_open() const { return m_handle != kNoSocket; }
 

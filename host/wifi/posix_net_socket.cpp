@@ -38,19 +38,6 @@ std::string system_message(int error_number) {
 
 // ---- Connection ----
 
-Connection::~Connection() { close(); }
-
-Connection::Connection(Connection&& other) noexcept : m_handle(other.m_handle) { other.m_handle = kNoSocket; }
-
-Connection& Connection::operator=(Connection&& other) noexcept {
-    if (this != &other) {
-        close();
-        m_handle = other.m_handle;
-        other.m_handle = kNoSocket;
-    }
-    return *this;
-}
-
 void Connection::use_blocking_with_timeouts(int seconds) {
     const int fd = fd_of(m_handle);
     const int flags = fcntl(fd, F_GETFL, 0);
@@ -132,20 +119,7 @@ void Connection::close() {
 
 // ---- Listener ----
 
-Listener::~Listener() { close(); }
-
-Listener::Listener(Listener&& other) noexcept : m_handle(other.m_handle) { other.m_handle = kNoSocket; }
-
-Listener& Listener::operator=(Listener&& other) noexcept {
-    if (this != &other) {
-        close();
-        m_handle = other.m_handle;
-        other.m_handle = kNoSocket;
-    }
-    return *this;
-}
-
-std::optional<Listener> Listener::open(std::uint16_t port, std::string& error) {
+std::optional<Listener> Listener::open(std::uint16_t port, std::string& error, BindTo bind_to) {
     const int fd = ::socket(AF_INET, SOCK_STREAM | SOCK_CLOEXEC, 0);
     if (fd < 0) {
         error = system_message(errno);
@@ -161,7 +135,7 @@ std::optional<Listener> Listener::open(std::uint16_t port, std::string& error) {
     (void)setsockopt(fd, SOL_SOCKET, SO_REUSEADDR, &on, sizeof on);
     sockaddr_in address{};
     address.sin_family = AF_INET;
-    address.sin_addr.s_addr = htonl(INADDR_ANY);
+    address.sin_addr.s_addr = htonl(bind_to == BindTo::loopback ? INADDR_LOOPBACK : INADDR_ANY);
     address.sin_port = htons(port);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 ||
         ::listen(fd, 128) != 0) {

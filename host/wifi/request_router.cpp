@@ -4,6 +4,7 @@
 #include <chrono>
 
 #include "wifi/collaborator_access.hpp"
+#include "wifi/connection_source.hpp"
 #include "wifi/host_header.hpp"
 #include "wifi/shared_data.hpp"
 #include "wifi/static_serving.hpp"
@@ -30,30 +31,6 @@ const std::array<RouteRow, 7> kRoutes = {{
 }};
 
 constexpr std::string_view kTooLargeMessage = "Requête trop volumineuse.";
-
-// The connection's bytes, read until the request's deadline: each read waits at most
-// the connection's time-out, and never past the deadline.
-class ConnectionSource : public ByteSource {
-public:
-    using Clock = std::chrono::steady_clock;
-    ConnectionSource(net::Connection& connection, Clock::time_point deadline)
-        : m_connection(connection), m_deadline(deadline) {}
-    long read(char* buffer, std::size_t size) override {
-        const auto left_ms =
-            std::chrono::duration_cast<std::chrono::milliseconds>(m_deadline - Clock::now()).count();
-        if (left_ms <= 0) return -1;
-        if (left_ms < m_timeout_ms) {
-            m_timeout_ms = static_cast<int>(left_ms);
-            m_connection.set_read_timeout_ms(m_timeout_ms);
-        }
-        return m_connection.read(buffer, size);
-    }
-
-private:
-    net::Connection& m_connection;
-    const Clock::time_point m_deadline;
-    int m_timeout_ms = kConnectionTimeoutSeconds * 1000;
-};
 
 // After the answer, what the client still sends is read and dropped for a short while
 // so that closing does not reset the connection before the client has read the answer.
@@ -112,7 +89,7 @@ void serve_connection(net::Connection connection, const std::string& client_addr
     try {
         const auto deadline = ConnectionSource::Clock::now() + std::chrono::seconds(kRequestDeadlineSeconds);
         connection.use_blocking_with_timeouts(kConnectionTimeoutSeconds);
-        ConnectionSource source(connection, deadline);
+        ConnectionSource source(connection, deadline, kConnectionTimeoutSeconds * 1000);
         const auto response = serve_request(source, client_address, context);
         if (!response) return;
         const std::string head = response_head(*response);

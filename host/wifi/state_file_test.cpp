@@ -3,8 +3,10 @@
 #include "wifi/state_file.hpp"
 
 #include <sys/stat.h>
+#ifndef _WIN32
 #include <sys/wait.h>
 #include <unistd.h>
+#endif
 
 #include <gtest/gtest.h>
 
@@ -71,9 +73,11 @@ TEST_F(StateFile, WrittenPrivateAfterSignInSignOutRevocationAndMutation) {
     EXPECT_FALSE(std::filesystem::exists(file()));  // starting writes nothing
     const std::string token = sign_in("gestion");
     ASSERT_TRUE(std::filesystem::exists(file()));
+#ifndef _WIN32  // Wine reports an access list made from the Unix mode, not the one the file was given
     struct stat info {};
     ASSERT_EQ(::stat(file().c_str(), &info), 0);
     EXPECT_EQ(info.st_mode & 0777, 0600u);
+#endif
     Json saved = read_json(file());
     EXPECT_EQ(saved, (Json{{"sessions", Json::array({saved["sessions"][0]})}, {"applied_op_uuids", Json::array()},
                            {"revision", 2}}));
@@ -162,6 +166,7 @@ TEST_F(StateFile, RestartKeepsTheLaterActivityAndTheRevocationsMadeSince) {
     EXPECT_EQ(http(port, "GET", "/api/wifi/snapshot", "", other).json()["erreur"], "Session inconnue ou expirée.");
 }
 
+#ifndef _WIN32  // symbolic links and fork: the POSIX writer (Windows takes a unique name, links never followed)
 TEST_F(StateFile, TemporaryFileIsNewAndNeverALink) {
     sign_in("awa");
     // A link where a fixed temporary name would be: never written through.
@@ -230,6 +235,7 @@ TEST(StateFileWriters, TwoProcessesNeverTearTheFile) {
                             std::filesystem::directory_iterator()),
               1);  // no temporary file left behind
 }
+#endif
 
 TEST_F(StateFile, RevisionIsNeverLowered) {
     sign_in("awa");  // the file holds revision 2

@@ -1,6 +1,6 @@
 #pragma once
 // The system facilities behind the real Wi-Fi environment, one small function each;
-// one implementation per platform (posix_system_sources.cpp).
+// one implementation per platform (posix_system_sources.cpp, windows_system_sources.cpp).
 #include <cstdint>
 #include <filesystem>
 #include <optional>

@@ -7,6 +7,8 @@
 #include <array>
 #include <cstdlib>
 
+#include "test_folder.hpp"
+
 namespace bativa::wifi {
 namespace {
 
@@ -43,7 +45,7 @@ TEST(WifiEnvironment, ProbeFallsBackToLoopback) {
     // Loopback targets only: the route is found but its address is never announced.
     EXPECT_EQ(probe_lan_address(parse_probe_targets("127.0.0.1:9,127.0.0.2:80")), "127.0.0.1");
     EXPECT_EQ(probe_lan_address({}), "127.0.0.1");
-    ASSERT_EQ(::setenv("BATIVA_WIFI_PROBE_TARGETS", "127.0.0.1:9", 1), 0);
+    host::set_variable("BATIVA_WIFI_PROBE_TARGETS", "127.0.0.1:9");
     EXPECT_EQ(system_wifi_environment()->probe_address(), "127.0.0.1");
 }
 
@@ -52,14 +54,16 @@ TEST(WifiEnvironment, LocalAppData) {
         const char* value;  // nullptr: unset
         bool present;
     };
+#ifdef _WIN32
+    // Windows variables are UTF-16: no byte sequence there can be invalid.
+    const Case cases[] = {{"C:\\Users\\awa\\AppData\\Local", true}, {nullptr, false}, {"", false},
+                          {"relatif\\dossier", false}, {"\\sans-lecteur", false}};
+#else
     const Case cases[] = {{"/home/awa/AppData", true}, {nullptr, false}, {"", false}, {"relatif/dossier", false},
                           {"/bad\xFF", false}};
+#endif
     for (const Case& c : cases) {
-        if (c.value == nullptr) {
-            ::unsetenv("LOCALAPPDATA");
-        } else {
-            ::setenv("LOCALAPPDATA", c.value, 1);
-        }
+        host::set_variable("LOCALAPPDATA", c.value);
         const auto folder = system_wifi_environment()->local_app_data();
         EXPECT_EQ(folder.has_value(), c.present) << (c.value ? c.value : "(unset)");
         if (folder) {

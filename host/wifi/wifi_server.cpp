@@ -1,10 +1,10 @@
 #include "wifi/wifi_server.hpp"
 
-#include <chrono>
 #include <system_error>
 #include <thread>
 
 #include "wifi/collaborator_access.hpp"
+#include "wifi/connection_loop.hpp"
 #include "wifi/net_socket.hpp"
 #include "wifi/request_router.hpp"
 #include "wifi/server_state.hpp"
@@ -17,8 +17,6 @@ namespace {
 
 constexpr int kPortsTried = 10;
 constexpr std::uint32_t kHighestPortTried = 65534;
-constexpr int kIdleWaitMs = 30;
-constexpr int kFailureWaitMs = 60;
 
 Json status_record(const ServerData& data, bool running, std::uint64_t now_ms) {
     Json status = Json::object();
@@ -46,30 +44,11 @@ std::string parser_message(const std::exception& error) {
 // Accepts connections while the running flag is on, each served on its own thread
 // within the connection caps; closes the listener when the flag goes off.
 void listen_loop(net::Listener listener, std::shared_ptr<ServerContext> context) {
-    while (context->running.load()) {
-        net::AcceptResult accepted = listener.accept();
-        if (accepted.status == net::AcceptStatus::accepted) {
-            // Past the caps the connection is closed at once (when `accepted` goes).
-            auto slot = context->connections.try_enter(accepted.peer_address);
-            if (!slot) continue;
-            try {
-                std::thread([context, connection = std::move(accepted.connection),
-                             address = std::move(accepted.peer_address), slot = std::move(*slot)]() mutable {
-                    serve_connection(std::move(connection), address, *context);
-                }).detach();
-            } catch (...) {
-                // No thread could be started: that connection is closed unanswered.
-            }
-            continue;
-        }
-        if (accepted.status == net::AcceptStatus::nothing_waiting) {
-            // Waits at most one polling interval, less when a connection comes.
-            listener.wait_for_connection(kIdleWaitMs);
-        } else {
-            std::this_thread::sleep_for(std::chrono::milliseconds(kFailureWaitMs));
-        }
-    }
-    listener.close();
+    ServerContext& served = *context;
+    accept_connections(std::move(listener), served.running, served.connections,
+                       [context](net::Connection connection, const std::string& client_address) {
+                           serve_connection(std::move(connection), client_address, *context);
+                       });
 }
 
 // The listener on the first free port of the walk from `requested` (47820 for 0), else

@@ -61,7 +61,7 @@ TEST_F(WifiServerCommands, PortWalk) {
     const std::uint16_t first = testing::hold_port_block(10, held);
     ASSERT_NE(first, 0);
     // The first port taken by another program: the next one.
-    for (int i = 1; i < 10; ++i) ::close(held[i]);
+    for (int i = 1; i < 10; ++i) testing::close_socket(held[i]);
     start(first);
     EXPECT_EQ(port, first + 1);
     EXPECT_EQ(status()["url_base"], "http://127.0.0.1:" + std::to_string(first + 1));
@@ -71,7 +71,7 @@ TEST_F(WifiServerCommands, PortWalk) {
     start(first);
     EXPECT_TRUE(port < first || port >= first + 10) << port;
     EXPECT_EQ(http(port, "GET", "/api/wifi/info").status, 200);
-    for (const int fd : held) ::close(fd);
+    for (const int fd : held) testing::close_socket(fd);
 }
 
 TEST_F(WifiServerCommands, PortWalkStopsBefore65535) {
@@ -80,21 +80,21 @@ TEST_F(WifiServerCommands, PortWalkStopsBefore65535) {
     for (std::uint16_t p = 65530; p <= 65534; ++p) {
         const int fd = testing::hold_port(p);
         if (fd < 0) {
-            for (const int h : held) ::close(h);
+            for (const int h : held) testing::close_socket(h);
             GTEST_SKIP() << "port " << p << " is in use on this machine";
         }
         held.push_back(fd);
     }
     start(65530);
     EXPECT_LT(port, 65530);  // 65535 is never tried: the system chose the port
-    for (const int fd : held) ::close(fd);
+    for (const int fd : held) testing::close_socket(fd);
 }
 
 TEST_F(WifiServerCommands, PortZeroMeans47820) {
     server->arreter_serveur_wifi(Json::object());
     const int probe = testing::hold_port(47820);
     if (probe < 0) GTEST_SKIP() << "47820 is in use on this machine";
-    ::close(probe);
+    testing::close_socket(probe);
     const host::HostResult result =
         server->demarrer_serveur_wifi(Json{{"port", 0}, {"snapshotJson", testing::test_snapshot().dump()}});
     ASSERT_TRUE(result.ok);
@@ -200,7 +200,7 @@ TEST_F(WifiServerCommands, SilentClientsDoNotBlockOthers) {
     std::vector<int> silent;
     for (int i = 0; i < 50; ++i) silent.push_back(testing::connect_loopback(port));
     EXPECT_EQ(http(port, "GET", "/api/wifi/info").status, 200);
-    for (const int fd : silent) ::close(fd);
+    for (const int fd : silent) testing::close_socket(fd);
 }
 
 TEST_F(WifiServerCommands, RoleDowngradeAppliesToOpenSessions) {

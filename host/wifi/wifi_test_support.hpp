@@ -2,11 +2,17 @@
 // Helpers of the Wi-Fi server tests: an environment with a clock the test moves, a
 // temporary LOCALAPPDATA and a loopback address; embedded assets; a snapshot with one
 // account per case; a raw HTTP client on 127.0.0.1.
+#ifdef _WIN32
+#include <process.h>
+#include <winsock2.h>
+#include <ws2tcpip.h>
+#else
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
 #include <sys/socket.h>
 #include <unistd.h>
+#endif
 
 #include <atomic>
 #include <chrono>
@@ -33,6 +39,39 @@
 
 namespace bativa::wifi::testing {
 
+// The few socket calls whose names differ between POSIX and Winsock. Sockets are held
+// as int: Winsock's handles fit in 32 bits.
+#ifdef _WIN32
+using socklen_t = int;
+inline constexpr int kNoSignal = 0;
+inline constexpr int kShutWrite = SD_SEND;
+inline int close_socket(int fd) { return ::closesocket(static_cast<SOCKET>(fd)); }
+inline int poll_socket(int fd, int milliseconds) {
+    WSAPOLLFD watched{static_cast<SOCKET>(fd), POLLRDNORM, 0};
+    return ::WSAPoll(&watched, 1, milliseconds);
+}
+inline int open_socket(int type) {
+    static const bool started = [] {
+        WSADATA data{};
+        return ::WSAStartup(MAKEWORD(2, 2), &data) == 0;
+    }();
+    if (!started) return -1;
+    const SOCKET socket = ::socket(AF_INET, type, 0);
+    return socket == INVALID_SOCKET ? -1 : static_cast<int>(socket);
+}
+inline int process_id() { return ::_getpid(); }
+#else
+inline constexpr int kNoSignal = MSG_NOSIGNAL;
+inline constexpr int kShutWrite = SHUT_WR;
+inline int close_socket(int fd) { return ::close(fd); }
+inline int poll_socket(int fd, int milliseconds) {
+    pollfd watched{fd, POLLIN, 0};
+    return ::poll(&watched, 1, milliseconds);
+}
+inline int open_socket(int type) { return ::socket(AF_INET, type, 0); }
+inline int process_id() { return ::getpid(); }
+#endif
+
 inline constexpr std::uint64_t kStartMs = 1767225600000;  // 2026-01-01T00:00:00.000Z
 
 // A folder under the system's temporary folder, removed with its content at the end.
@@ -41,7 +80,7 @@ public:
     TemporaryFolder() {
         std::random_device random;
         m_path = std::filesystem::temp_directory_path() /
-                 ("bativa-wifi-test-" + std::to_string(::getpid()) + "-" + std::to_string(random()));
+                 ("bativa-wifi-test-" + std::to_string(process_id()) + "-" + std::to_string(random()));
         std::filesystem::create_directories(m_path);
     }
     ~TemporaryFolder() {
@@ -197,12 +236,12 @@ inline ApiAnswer answer_of(const Response& response) {
 // default; the whole 127.0.0.0/8 block is local, so other addresses act as other
 // clients); -1 when refused.
 inline int connect_loopback(std::uint16_t port, const char* from = "127.0.0.1") {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = open_socket(SOCK_STREAM);
     sockaddr_in local{};
     local.sin_family = AF_INET;
     ::inet_pton(AF_INET, from, &local.sin_addr);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&local), sizeof local) != 0) {
-        ::close(fd);
+        close_socket(fd);
         return -1;
     }
     sockaddr_in address{};
@@ -210,7 +249,7 @@ inline int connect_loopback(std::uint16_t port, const char* from = "127.0.0.1") 
     address.sin_port = htons(port);
     address.sin_addr.s_addr = htonl(INADDR_LOOPBACK);
     if (::connect(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0) {
-        ::close(fd);
+        close_socket(fd);
         return -1;
     }
     return fd;
@@ -218,7 +257,7 @@ inline int connect_loopback(std::uint16_t port, const char* from = "127.0.0.1") 
 
 inline bool send_all(int fd, std::string_view bytes) {
     while (!bytes.empty()) {
-        const ssize_t n = ::send(fd, bytes.data(), bytes.size(), MSG_NOSIGNAL);
+        const auto n = ::send(fd, bytes.data(), static_cast<int>(bytes.size()), kNoSignal);
         if (n <= 0) return false;
         bytes.remove_prefix(static_cast<std::size_t>(n));
     }
@@ -234,9 +273,8 @@ inline std::string read_all(int fd, int limit_ms = 20000) {
         const auto left =
             std::chrono::duration_cast<std::chrono::milliseconds>(deadline - std::chrono::steady_clock::now()).count();
         if (left <= 0) break;
-        pollfd watched{fd, POLLIN, 0};
-        if (::poll(&watched, 1, static_cast<int>(left)) <= 0) break;
-        const ssize_t n = ::recv(fd, buffer, sizeof buffer, 0);
+        if (poll_socket(fd, static_cast<int>(left)) <= 0) break;
+        const auto n = ::recv(fd, buffer, sizeof buffer, 0);
         if (n <= 0) break;
         received.append(buffer, static_cast<std::size_t>(n));
     }
@@ -249,9 +287,9 @@ inline std::string round_trip(std::uint16_t port, std::string_view bytes, bool c
     const int fd = connect_loopback(port, from);
     if (fd < 0) return "<no connection>";
     send_all(fd, bytes);
-    if (close_sending) ::shutdown(fd, SHUT_WR);
+    if (close_sending) ::shutdown(fd, kShutWrite);
     std::string received = read_all(fd);
-    ::close(fd);
+    close_socket(fd);
     return received;
 }
 
@@ -345,7 +383,7 @@ namespace bativa::wifi::testing {
 
 // A port that was free a moment ago (bound on 0.0.0.0 by the system, then released).
 inline std::uint16_t free_port() {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = open_socket(SOCK_STREAM);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
@@ -353,20 +391,20 @@ inline std::uint16_t free_port() {
     ::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address);
     socklen_t length = sizeof address;
     ::getsockname(fd, reinterpret_cast<sockaddr*>(&address), &length);
-    ::close(fd);
+    close_socket(fd);
     return ntohs(address.sin_port);
 }
 
 // A socket listening on 0.0.0.0:`port`, as another program would hold it; -1 when the
 // port is in use.
 inline int hold_port(std::uint16_t port) {
-    const int fd = ::socket(AF_INET, SOCK_STREAM, 0);
+    const int fd = open_socket(SOCK_STREAM);
     sockaddr_in address{};
     address.sin_family = AF_INET;
     address.sin_addr.s_addr = htonl(INADDR_ANY);
     address.sin_port = htons(port);
     if (::bind(fd, reinterpret_cast<const sockaddr*>(&address), sizeof address) != 0 || ::listen(fd, 4) != 0) {
-        ::close(fd);
+        close_socket(fd);
         return -1;
     }
     return fd;
@@ -388,7 +426,7 @@ inline std::uint16_t hold_port_block(int count, std::vector<int>& held) {
             held.insert(held.end(), sockets.begin(), sockets.end());
             return first;
         }
-        for (const int fd : sockets) ::close(fd);
+        for (const int fd : sockets) close_socket(fd);
     }
     return 0;
 }

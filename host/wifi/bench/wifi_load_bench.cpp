@@ -1,5 +1,6 @@
-// Load benchmark of the Wi-Fi server on 127.0.0.1. The server runs in a child process
-// (its CPU time is read from /proc) with a snapshot of 5,000 records, pushed again by
+// Load benchmark of the Wi-Fi server on 127.0.0.1. The server runs in a child process,
+// bativa_wifi_bench_server of the Linux build or of the Windows build under Wine (its
+// CPU time is read from /proc) with a snapshot of 5,000 records, pushed again by
 // the host side every 2 s (with a pull before each push). 20 clients each read the
 // snapshot and send one mutation every 400 ms (the collaborators' 4 s cycle, ten times
 // faster); then the same clients read the snapshot back to back. Then nginx (when installed)
@@ -8,8 +9,8 @@
 // connections are opened from 127.0.0.2 (the server closes those past its cap per address at once) and
 // the latency of ordinary requests from 127.0.0.1 is measured beside them.
 //
-// bativa_wifi_bench [--seconds N] [--clients N] [--records N] [--period-ms N] [--nginx PATH]
-//                   [--state-file oui|non]
+// bativa_wifi_bench --serveur [LAUNCHER --serveur] SERVER_PROGRAM [--seconds N] [--clients N]
+//                   [--records N] [--period-ms N] [--nginx PATH] [--state-file oui|non]
 #include <arpa/inet.h>
 #include <netinet/in.h>
 #include <poll.h>
@@ -26,12 +27,12 @@
 #include <cstring>
 #include <filesystem>
 #include <fstream>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
-#include "wifi/wifi_environment.hpp"
-#include "wifi/wifi_server.hpp"
+#include <nlohmann/json.hpp>
 
 namespace {
 
@@ -40,6 +41,7 @@ using Json = nlohmann::json;
 namespace fs = std::filesystem;
 
 struct Options {
+    std::vector<std::string> server;  // the server program, after its launcher
     int seconds = 10;
     int clients = 20;
     int records = 5000;
@@ -162,33 +164,37 @@ struct Child {
     std::uint16_t port = 0;
 };
 
-Child start_server_process(const std::string& snapshot, const std::optional<fs::path>& app_data) {
-    int ready[2];
-    if (::pipe(ready) != 0) return {};
+// Starts the server program (`launcher` words in front of it, for Wine) with the
+// snapshot written to a file; its port is the first line it prints.
+Child start_server_process(const std::vector<std::string>& command, const std::string& snapshot,
+                           const fs::path& work, const std::optional<fs::path>& app_data) {
+    const fs::path snapshot_file = work / "instantane.json";
+    std::ofstream(snapshot_file, std::ios::binary) << snapshot;
+    std::vector<std::string> words = command;
+    words.push_back(std::to_string(free_port()));
+    words.push_back(snapshot_file.string());
+    if (app_data) words.push_back(app_data->string());
+    int output[2];
+    if (::pipe(output) != 0) return {};
     const pid_t pid = ::fork();
     if (pid == 0) {
-        ::close(ready[0]);
-        auto environment = bativa::wifi::system_wifi_environment();
-        environment->local_app_data = [app_data] { return app_data; };
-        environment->probe_address = [] { return std::string("127.0.0.1"); };
-        bativa::wifi::WifiServer server({}, environment);
-        const auto started = server.demarrer_serveur_wifi(Json{{"port", free_port()}, {"snapshotJson", snapshot}});
-        std::uint16_t port = 0;
-        if (started.ok) port = Json::parse(started.value.get<std::string>())["port"];
-        (void)::write(ready[1], &port, sizeof port);
-        ::close(ready[1]);
-        // The host side: pull, then push a fresh snapshot, every 2 seconds, until killed.
-        for (;;) {
-            std::this_thread::sleep_for(std::chrono::seconds(2));
-            server.tirer_mutations_wifi(Json::object());
-            server.maj_snapshot_wifi(Json{{"snapshotJson", snapshot}});
-        }
+        ::dup2(output[1], STDOUT_FILENO);
+        ::close(output[0]);
+        ::close(output[1]);
+        std::vector<char*> argv;
+        for (std::string& word : words) argv.push_back(word.data());
+        argv.push_back(nullptr);
+        ::execv(argv[0], argv.data());
+        ::_exit(127);
     }
-    ::close(ready[1]);
+    ::close(output[1]);
     Child child;
     child.pid = pid;
-    if (::read(ready[0], &child.port, sizeof child.port) != sizeof child.port) child.port = 0;
-    ::close(ready[0]);
+    std::string line;
+    char c = 0;
+    while (::read(output[0], &c, 1) == 1 && c != '\n') line += c;
+    child.port = static_cast<std::uint16_t>(std::atoi(line.c_str()));
+    ::close(output[0]);
     return child;
 }
 
@@ -325,6 +331,11 @@ int main(int argc, char** argv) {
         if (name == "--period-ms") options.period_ms = std::max(0, std::atoi(argv[i + 1]));
         if (name == "--nginx") options.nginx = argv[i + 1];
         if (name == "--state-file") options.state_file = std::string(argv[i + 1]) != "non";
+        if (name == "--serveur") options.server.push_back(argv[i + 1]);
+    }
+    if (options.server.empty()) {
+        std::fprintf(stderr, "--serveur PROGRAMME attendu (répété : un lanceur, puis le programme)\n");
+        return 2;
     }
     const fs::path work = fs::temp_directory_path() / ("bativa-wifi-bench-" + std::to_string(::getpid()));
     fs::create_directories(work);
@@ -333,8 +344,9 @@ int main(int argc, char** argv) {
                 options.records, static_cast<double>(snapshot.size()) / 1e6, options.clients, options.period_ms,
                 options.seconds);
 
-    const Child server = start_server_process(
-        snapshot, options.state_file ? std::optional<fs::path>(work / "appdata") : std::nullopt);
+    const Child server = start_server_process(options.server, snapshot, work,
+                                              options.state_file ? std::optional<fs::path>(work / "appdata")
+                                                                 : std::nullopt);
     if (server.port == 0) {
         std::fprintf(stderr, "Serveur Wi-Fi non démarré\n");
         return 1;
