@@ -5,11 +5,21 @@
 import type { StoredRecord } from '../types/store';
 import type { WifiAccount } from './wifi_token';
 
-export type Fetch = (url: string, init: RequestInit) => Promise<Response>;
+export type Fetch = (url: string, init?: RequestInit) => Promise<Response>;
 
 const REQUEST_TIME_LIMIT_MS = 10000;
 
 type Body = Record<string, unknown>;
+
+// The answer's body when it is a JSON object, else null.
+export async function jsonObject(response: Response): Promise<Body | null> {
+  try {
+    const body: unknown = await response.json();
+    return body !== null && typeof body === 'object' && !Array.isArray(body) ? body as Body : null;
+  } catch {
+    return null;
+  }
+}
 
 // The JSON answer and its status; null on a network failure or an unreadable body.
 async function exchange(
@@ -19,9 +29,8 @@ async function exchange(
   const timer = setTimeout(() => abort.abort(), REQUEST_TIME_LIMIT_MS);
   try {
     const response = await fetchFn(url, { ...init, cache: 'no-store', signal: abort.signal });
-    const body = await response.json() as unknown;
-    if (typeof body !== 'object' || body === null || Array.isArray(body)) return null;
-    return { status: response.status, body: body as Body };
+    const body = await jsonObject(response);
+    return body ? { status: response.status, body } : null;
   } catch {
     return null;
   } finally {

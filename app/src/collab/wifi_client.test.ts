@@ -33,7 +33,7 @@ class StandIn {
   // Holds the answer of the next snapshot read (taken at once) until it resolves.
   holdNextSnapshot: Promise<void> | null = null;
 
-  fetch = async (url: string, init: RequestInit): Promise<Response> => {
+  fetch = async (url: string, init: RequestInit = {}): Promise<Response> => {
     if (this.down || this.dropNext > 0) {
       this.dropNext = Math.max(0, this.dropNext - 1);
       throw new TypeError('Failed to fetch');

@@ -2,7 +2,7 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { detectStart } from './wifi_detection';
 import type { Detection } from './wifi_detection';
-import type { FetchFunction } from './wifi_join_requests';
+import type { Fetch } from './wifi_api';
 
 const marked = { querySelector: (selector: string) => (selector.includes('kolvar-wifi-host') ? {} as Element : null) };
 const unmarked = { querySelector: () => null };
@@ -16,7 +16,7 @@ const json = (body: unknown, status = 200): Server => ({ status, type: 'applicat
 // A fake server that counts the information requests and checks how they are asked.
 function server(answer: Server) {
   const calls: string[] = [];
-  const fetch: FetchFunction = async (input, init) => {
+  const fetch: Fetch = async (input, init) => {
     calls.push(input);
     assert.equal(new Headers(init?.headers).get('Accept'), 'application/json');
     assert.equal(init?.cache, 'no-store');

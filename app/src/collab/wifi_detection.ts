@@ -5,7 +5,7 @@
 // come from a Wi-Fi server asks it for its information.
 import { isHostPresent } from '../platform/host-bridge';
 import { readInfo } from './wifi_join_requests';
-import type { FetchFunction } from './wifi_join_requests';
+import type { Fetch } from './wifi_api';
 
 export interface Detection {
   estSecondaire: boolean;
@@ -22,7 +22,7 @@ export interface DetectionInputs {
   address: string;
   document: Pick<Document, 'querySelector'>;
   hostBridge: boolean;
-  fetch: FetchFunction;
+  fetch: Fetch;
 }
 
 const MARKER = 'meta[name="kolvar-wifi-host"]';

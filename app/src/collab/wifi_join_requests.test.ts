@@ -1,12 +1,13 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { joinWithCode, readSalt, signInRequest } from './wifi_join_requests';
-import type { FetchFunction, SignInRequest } from './wifi_join_requests';
+import type { Fetch } from './wifi_api';
+import type { SignInRequest } from './wifi_join_requests';
 
 // A fake server answering every request with `answer`, writing down what was asked.
 function fake(answer: (() => Response) | 'injoignable') {
   const asked: { url: string; method: string; body: unknown; cache: string | undefined }[] = [];
-  const fetch: FetchFunction = async (url, init) => {
+  const fetch: Fetch = async (url, init) => {
     asked.push({
       url, method: init?.method ?? 'GET', body: init?.body ? JSON.parse(String(init.body)) : null, cache: init?.cache,
     });

@@ -2,7 +2,8 @@
 // origin: the server's information, joining with an invitation code, the salt of an
 // identifiant and the sign-in. Each gives the JSON body whatever the status; a request
 // that never reached the server is told apart from an answer.
-export type FetchFunction = (input: string, init?: RequestInit) => Promise<Response>;
+import { jsonObject } from './wifi_api';
+import type { Fetch } from './wifi_api';
 
 export type WifiAnswer = { reached: true; body: Record<string, unknown> } | { reached: false };
 
@@ -26,16 +27,7 @@ export interface SignInRequest {
   device_label: string;
 }
 
-const defaultFetch: FetchFunction = (input, init) => globalThis.fetch(input, init);
-
-async function objectBody(response: Response): Promise<Record<string, unknown> | null> {
-  try {
-    const body: unknown = await response.json();
-    return body !== null && typeof body === 'object' && !Array.isArray(body) ? body as Record<string, unknown> : null;
-  } catch {
-    return null;
-  }
-}
+const defaultFetch: Fetch = (input, init) => globalThis.fetch(input, init);
 
 // A body that is not a JSON object reads as an empty one: the caller then shows its
 // own message.
@@ -46,34 +38,34 @@ async function answer(send: () => Promise<Response>): Promise<WifiAnswer> {
   } catch {
     return { reached: false };
   }
-  return { reached: true, body: (await objectBody(response)) ?? {} };
+  return { reached: true, body: (await jsonObject(response)) ?? {} };
 }
 
-function postJson(fetchFn: FetchFunction, path: string, body: unknown): Promise<Response> {
+function postJson(fetchFn: Fetch, path: string, body: unknown): Promise<Response> {
   return fetchFn(path, {
     method: 'POST', headers: { 'Content-Type': 'application/json' }, body: JSON.stringify(body), cache: 'no-store',
   });
 }
 
 // GET /api/wifi/info. Rejects when the server cannot be reached.
-export async function readInfo(fetchFn: FetchFunction = defaultFetch): Promise<InfoAnswer> {
+export async function readInfo(fetchFn: Fetch = defaultFetch): Promise<InfoAnswer> {
   const response = await fetchFn('/api/wifi/info', { headers: { Accept: 'application/json' }, cache: 'no-store' });
   const json = (response.headers.get('Content-Type') ?? '').includes('application/json');
-  return { status: response.status, json, body: json ? await objectBody(response) : null };
+  return { status: response.status, json, body: json ? await jsonObject(response) : null };
 }
 
 // POST /api/wifi/rejoindre with the code (trimmed) and the device label.
-export function joinWithCode(code: string, deviceLabel: string, fetchFn: FetchFunction = defaultFetch) {
+export function joinWithCode(code: string, deviceLabel: string, fetchFn: Fetch = defaultFetch) {
   return answer(() => postJson(fetchFn, '/api/wifi/rejoindre', { code: code.trim(), device_label: deviceLabel }));
 }
 
 // GET /api/wifi/salt for the identifiant, trimmed and lower-cased.
-export function readSalt(identifiant: string, fetchFn: FetchFunction = defaultFetch) {
+export function readSalt(identifiant: string, fetchFn: Fetch = defaultFetch) {
   const name = encodeURIComponent(identifiant.trim().toLowerCase());
   return answer(() => fetchFn(`/api/wifi/salt?identifiant=${name}`, { cache: 'no-store' }));
 }
 
 // POST /api/wifi/login.
-export function signInRequest(request: SignInRequest, fetchFn: FetchFunction = defaultFetch) {
+export function signInRequest(request: SignInRequest, fetchFn: Fetch = defaultFetch) {
   return answer(() => postJson(fetchFn, '/api/wifi/login', request));
 }
