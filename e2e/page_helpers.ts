@@ -407,14 +407,18 @@ export async function seriousViolations(page: Page, screen: string): Promise<str
       .map((node) => node.target.join(' ')).slice(0, 5).join(' | ')}`);
 }
 
-// Types a client's site into the open "Chantier maçonnerie" form: every required field
-// but the end date (Mme Mabiala Joséphine in Moungali, 120,5 m², 25 000 FCFA with
-// 10 000 received).
-export async function typeSiteFields(page: Page): Promise<void> {
-  await typeInto(page, 'Nom du client *', 'Mme Mabiala Joséphine');
-  await typeInto(page, 'Téléphone client *', '+242 06 512 34 56');
-  await typeInto(page, 'Quartier / Site *', 'Moungali');
-  await typeInto(page, 'Surface m² *', '120,5');
-  await typeInto(page, 'Montant marché (FCFA) *', '25 000');
-  await typeInto(page, 'Avances reçues (FCFA) *', '10000');
+// A client's site as typed into the "Chantier maçonnerie" form: every required field
+// but the end date, by label.
+export const SITE_FIELDS: Record<string, string> = {
+  'Nom du client *': 'Mme Mabiala Joséphine',
+  'Téléphone client *': '+242 06 512 34 56',
+  'Quartier / Site *': 'Moungali',
+  'Surface m² *': '120,5',
+  'Montant marché (FCFA) *': '25 000',
+  'Avances reçues (FCFA) *': '10000',
+};
+
+// Types a site into the open "Chantier maçonnerie" form, field by field in this order.
+export async function typeSiteFields(page: Page, fields: Record<string, string> = SITE_FIELDS): Promise<void> {
+  for (const [label, value] of Object.entries(fields)) await typeInto(page, label, value);
 }

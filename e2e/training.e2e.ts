@@ -13,7 +13,7 @@ import { basename, join } from 'node:path';
 import type { Page } from 'playwright-core';
 import {
   button, capture, CASH, CREW, DESKTOP, eventually, hostForThisFile, isPhone, journal, MATERIALS, openModule, PHONE,
-  QUOTES, rows, setUp, SITES, text, texts, typeInto, waitForText,
+  QUOTES, rows, setUp, SITES, text, texts, typeSiteFields, waitForText,
 } from './page_helpers';
 
 const hosted = hostForThisFile('formation');
@@ -91,12 +91,10 @@ test('a record made in training mode stays there: not journalled, not counted', 
   // Still on the register, its new-record form open again, now in training mode.
   await waitForText(page, '.titre-formulaire', 'Enregistrer — Chantier maçonnerie');
   assert.equal(await button(page, "S'entraîner sur ce formulaire").count(), 0);
-  await typeInto(page, 'Nom du client *', 'Apprenti Ngoma');
-  await typeInto(page, 'Téléphone client *', '+242 06 111 22 33');
-  await typeInto(page, 'Quartier / Site *', 'Bacongo');
-  await typeInto(page, 'Surface m² *', '80');
-  await typeInto(page, 'Montant marché (FCFA) *', '1000');
-  await typeInto(page, 'Avances reçues (FCFA) *', '0');
+  await typeSiteFields(page, {
+    'Nom du client *': 'Apprenti Ngoma', 'Téléphone client *': '+242 06 111 22 33', 'Quartier / Site *': 'Bacongo',
+    'Surface m² *': '80', 'Montant marché (FCFA) *': '1000', 'Avances reçues (FCFA) *': '0',
+  });
   await eventually(async () => Object.keys(JSON.parse(
     await page.evaluate(() => localStorage.getItem('kolvar-draft-module1-form') ?? '{}')) as object).length > 0, true);
   await button(page, 'Enregistrer').click();
