@@ -6,7 +6,7 @@ import type { IncomingValues, KeyValueRow, StoredRecord } from '../types/store';
 import type { LocalStore } from './database';
 import { addChainedEntry, JOURNAL_TABLE, lastEntryIn } from './journal';
 import { META_TABLE } from './key_value';
-import { inWriteTransaction } from './transaction';
+import { commitWith, inWriteTransaction } from './transaction';
 import type { WriteTransaction } from './transaction';
 
 export type Training = 'formation' | 'normal';
@@ -45,13 +45,14 @@ export async function saveRecord(
     ]);
     const plan = planSave({ table, identity, stored: stored ?? null, values, nowMs, user, training: !normal });
     if (plan.resultat === 'deja_applique') return plan.fiche;
-    const writes: Promise<unknown>[] = [records.put(plan.fiche)];
+    const writes: (() => Promise<unknown>)[] = [() => records.put(plan.fiche)];
     if (plan.journal) {
+      const journal = plan.journal;
       const kept = fresh ? null : tombstonesWithout(row?.valeur, table, identity.id);
-      if (kept) writes.push(meta.put({ cle: TOMBSTONES_META_KEY, valeur: kept }));
-      writes.push(addChainedEntry(tx, store, last, plan.journal, nowMs));
+      if (kept) writes.push(() => meta.put({ cle: TOMBSTONES_META_KEY, valeur: kept }));
+      writes.push(() => addChainedEntry(tx, store, last, journal, nowMs));
     }
-    await Promise.all(writes);
+    await commitWith(tx, writes);
     return plan.fiche;
   });
 }
@@ -76,9 +77,9 @@ export async function bulkDelete(
     const nowMs = store.now();
     const plan = planBulkDelete(row?.valeur, table, ids, nowMs, user);
     if (!plan) return 0;
-    await Promise.all([
-      meta.put({ cle: TOMBSTONES_META_KEY, valeur: plan.tombstones }),
-      addChainedEntry(tx, store, last, plan.journal, nowMs),
+    await commitWith(tx, [
+      () => meta.put({ cle: TOMBSTONES_META_KEY, valeur: plan.tombstones }),
+      () => addChainedEntry(tx, store, last, plan.journal, nowMs),
     ]);
     return ids.length;
   });
