@@ -4,7 +4,8 @@
 //   only), and in headless Chromium on a page served from 127.0.0.1: WebCrypto and the
 //   core in wasm inside the application's Worker (first call);
 // - Save record with its journal entry into a table of 10,000 records, a creation and a
-//   modification, next to a raw IndexedDB put of the same record (median and p95 of 200).
+//   modification, next to a raw IndexedDB put of the same record (median and p95 of 200);
+//   then a modification with a full list of 2000 tombstones stored.
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -48,6 +49,7 @@ try {
   const inPage = await page.evaluate(() => (window as unknown as { runStoreBench: () => Promise<{
     webcrypto: number; wasmWorker: number; sameDigest: boolean;
     save: { median: number; p95: number }; edit: { median: number; p95: number };
+    editWithTombstones: { median: number; p95: number };
     rawPut: { median: number; p95: number };
   }> }).runStoreBench());
   results['WebCrypto (Chromium)'] = inPage.webcrypto;
@@ -68,6 +70,8 @@ try {
   console.log(`  put IndexedDB brut : médiane ${inPage.rawPut.median.toFixed(2)} ms, p95 ${inPage.rawPut.p95.toFixed(2)} ms`);
   console.log(`  rapport des médianes, création : ${(inPage.save.median / inPage.rawPut.median).toFixed(2)} (objectif ≤ 2)`);
   console.log(`  rapport des médianes, modification : ${(inPage.edit.median / inPage.rawPut.median).toFixed(2)} (objectif ≤ 2)`);
+  console.log(`  modification avec 2000 tombstones stockés (50 mesures) : médiane ${inPage.editWithTombstones.median.toFixed(2)} ms, `
+    + `p95 ${inPage.editWithTombstones.p95.toFixed(2)} ms`);
 } finally {
   await browser.close();
   served.close();

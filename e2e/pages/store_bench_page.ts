@@ -58,7 +58,20 @@ async function run(): Promise<Record<string, unknown>> {
       cree_le: '2026-11-05T08:00:00.000Z', modifie_le: '2026-11-05T08:00:00.000Z', est_exemple: false, est_formation: false });
     puts.push(performance.now() - putStart);
   }
-  return { webcrypto, wasmWorker, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), edit: summary(edits), rawPut: summary(puts) };
+  // A full tombstone list (2000, none naming the record): each modification reads it
+  // and hands it to the core.
+  await store.db.put('meta', { cle: 'tombstones_sync', valeur: Array.from({ length: 2000 }, (_, k) => ({
+    table: 'devis_encaissements', id: `supprime-${k}`, deleted_at: '2026-11-05T08:00:00.000Z', deleted_by: 'bench' })) });
+  const editsWithTombstones: number[] = [];
+  for (let i = 0; i < 50; i++) {
+    const editStart = performance.now();
+    await saveRecord(store, TABLE, { ...site(i), id: `fill-${1000 + i}`, statut: 'Terminé' }, 'bench');
+    editsWithTombstones.push(performance.now() - editStart);
+  }
+  return {
+    webcrypto, wasmWorker, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), edit: summary(edits),
+    editWithTombstones: summary(editsWithTombstones), rawPut: summary(puts),
+  };
 }
 
 (window as unknown as { runStoreBench: typeof run }).runStoreBench = run;
