@@ -3,8 +3,9 @@
 //   Benchmark), the core in wasm under node, the npm @noble/hashes (a benchmark peer
 //   only), and in headless Chromium on a page served from 127.0.0.1: WebCrypto and the
 //   core in wasm inside the application's Worker (first call);
-// - Save record with its journal entry into a table of 10,000 records, next to a raw
-//   IndexedDB put of the same record (median and p95 of 200).
+// - Save record with its journal entry into a table of 10,000 records, a creation and a
+//   modification, next to a raw IndexedDB put of the same record (median and p95 of 200);
+//   then a modification with a full list of 2000 tombstones stored.
 import { spawnSync } from 'node:child_process';
 import { readFileSync } from 'node:fs';
 import { join } from 'node:path';
@@ -47,7 +48,9 @@ try {
   await page.waitForFunction(() => 'runStoreBench' in window);
   const inPage = await page.evaluate(() => (window as unknown as { runStoreBench: () => Promise<{
     webcrypto: number; wasmWorker: number; sameDigest: boolean;
-    save: { median: number; p95: number }; rawPut: { median: number; p95: number };
+    save: { median: number; p95: number }; edit: { median: number; p95: number };
+    editWithTombstones: { median: number; p95: number };
+    rawPut: { median: number; p95: number };
   }> }).runStoreBench());
   results['WebCrypto (Chromium)'] = inPage.webcrypto;
   results['wasm dans un Worker (Chromium, 1er appel)'] = inPage.wasmWorker;
@@ -62,9 +65,13 @@ try {
   if (openssl) console.log(`  WebCrypto / OpenSSL : ${(inPage.webcrypto / openssl).toFixed(2)} (objectif ≤ 1,2)`);
   console.log(`  même empreinte WebCrypto et wasm : ${inPage.sameDigest ? 'oui' : 'NON'}`);
   console.log('Enregistrement avec entrée de journal, table de 10 000 fiches (200 mesures) :');
-  console.log(`  enregistrement : médiane ${inPage.save.median.toFixed(2)} ms, p95 ${inPage.save.p95.toFixed(2)} ms`);
+  console.log(`  création : médiane ${inPage.save.median.toFixed(2)} ms, p95 ${inPage.save.p95.toFixed(2)} ms`);
+  console.log(`  modification : médiane ${inPage.edit.median.toFixed(2)} ms, p95 ${inPage.edit.p95.toFixed(2)} ms`);
   console.log(`  put IndexedDB brut : médiane ${inPage.rawPut.median.toFixed(2)} ms, p95 ${inPage.rawPut.p95.toFixed(2)} ms`);
-  console.log(`  rapport des médianes : ${(inPage.save.median / inPage.rawPut.median).toFixed(2)} (objectif ≤ 2)`);
+  console.log(`  rapport des médianes, création : ${(inPage.save.median / inPage.rawPut.median).toFixed(2)} (objectif ≤ 2)`);
+  console.log(`  rapport des médianes, modification : ${(inPage.edit.median / inPage.rawPut.median).toFixed(2)} (objectif ≤ 2)`);
+  console.log(`  modification avec 2000 tombstones stockés (50 mesures) : médiane ${inPage.editWithTombstones.median.toFixed(2)} ms, `
+    + `p95 ${inPage.editWithTombstones.p95.toFixed(2)} ms`);
 } finally {
   await browser.close();
   served.close();

@@ -64,18 +64,16 @@ Json merge_tombstones(const Json& stored, const Json& incoming) {
 }
 
 std::optional<Json> tombstones_without(const Json& stored, std::string_view table, std::string_view id) {
+    // Called by every save: the stored list (up to 2000 entries) is only scanned, and
+    // copied only when the record has a tombstone to drop.
+    if (!stored.is_array()) return std::nullopt;
+    const auto names_record = [&](const Json& tombstone) {
+        return tombstone.is_object() && text_of(tombstone, "table") == table && text_of(tombstone, "id") == id;
+    };
+    if (std::none_of(stored.begin(), stored.end(), names_record)) return std::nullopt;
     Json kept = Json::array();
-    bool removed = false;
-    for (const Json& tombstone : read_tombstones(stored)) {
-        const bool matches =
-            tombstone.is_object() && text_of(tombstone, "table") == table && text_of(tombstone, "id") == id;
-        if (matches) {
-            removed = true;
-            continue;
-        }
-        kept.push_back(tombstone);
-    }
-    if (!removed) return std::nullopt;
+    for (const Json& tombstone : stored)
+        if (!names_record(tombstone)) kept.push_back(tombstone);
     return kept;
 }
 

@@ -44,17 +44,34 @@ async function run(): Promise<Record<string, unknown>> {
     tx.onerror = () => reject(tx.error);
   });
   const saves: number[] = [];
+  const edits: number[] = [];
   const puts: number[] = [];
   for (let i = 0; i < 200; i++) {
     const saveStart = performance.now();
     await saveRecord(store, TABLE, site(20000 + i), 'bench');
     saves.push(performance.now() - saveStart);
+    const editStart = performance.now();
+    await saveRecord(store, TABLE, { ...site(i), id: `fill-${i}`, statut: 'Terminé' }, 'bench');
+    edits.push(performance.now() - editStart);
     const putStart = performance.now();
     await store.db.put(TABLE, { ...site(30000 + i), id: `raw-${i}`, op_uuid: `raw-op-${i}`, version_enregistrement: 1,
       cree_le: '2026-11-05T08:00:00.000Z', modifie_le: '2026-11-05T08:00:00.000Z', est_exemple: false, est_formation: false });
     puts.push(performance.now() - putStart);
   }
-  return { webcrypto, wasmWorker, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), rawPut: summary(puts) };
+  // A full tombstone list (2000, none naming the record): each modification reads it
+  // and hands it to the core.
+  await store.db.put('meta', { cle: 'tombstones_sync', valeur: Array.from({ length: 2000 }, (_, k) => ({
+    table: 'devis_encaissements', id: `supprime-${k}`, deleted_at: '2026-11-05T08:00:00.000Z', deleted_by: 'bench' })) });
+  const editsWithTombstones: number[] = [];
+  for (let i = 0; i < 50; i++) {
+    const editStart = performance.now();
+    await saveRecord(store, TABLE, { ...site(i), id: `fill-${1000 + i}`, statut: 'Terminé' }, 'bench');
+    editsWithTombstones.push(performance.now() - editStart);
+  }
+  return {
+    webcrypto, wasmWorker, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), edit: summary(edits),
+    editWithTombstones: summary(editsWithTombstones), rawPut: summary(puts),
+  };
 }
 
 (window as unknown as { runStoreBench: typeof run }).runStoreBench = run;

@@ -17,14 +17,15 @@ export async function lastEntryIn(tx: WriteTransaction): Promise<JournalEntry | 
 
 // Adds the entry chained after `last`, which the caller read with lastEntryIn in the
 // same transaction: since the read and the write share it, two appends never chain
-// to the same entry. The entry is built synchronously, before the add is issued.
-export async function addChainedEntry(
+// to the same entry. The entry is built before the add is issued, and a refusal of
+// the core throws at the call itself (not as a rejection), so commitWith gives up
+// before asking for the commit of the writes issued before it.
+export function addChainedEntry(
   tx: WriteTransaction, store: LocalStore, last: JournalEntry | null, fields: JournalFields, nowMs: number,
 ): Promise<JournalEntry> {
   const entry = journalEntry(last, fields, nowMs, store.newUuid());
   // `add`, not `put`: an entry is never overwritten.
-  await tx.objectStore(JOURNAL_TABLE).add(entry);
-  return entry;
+  return tx.objectStore(JOURNAL_TABLE).add(entry).then(() => entry);
 }
 
 // Appends inside the caller's transaction (which must include `journal`).

@@ -1,7 +1,8 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { JournalEntry, StoredRecord, Tombstone } from '../types/store';
-import { latestJournal, verifyJournal } from './journal';
+import { openStore } from './database';
+import { appendJournal, latestJournal, verifyJournal } from './journal';
 import { getMeta, putMeta } from './key_value';
 import { bulkDelete, readTable, saveRecord } from './records';
 import { readTombstones } from './tombstones';
@@ -176,4 +177,25 @@ test('overlapping saves and deletes in the same millisecond chain in order and v
   });
   const records = await readTable<StoredRecord>(store, DEVIS);
   assert.deepEqual(records.map((r) => r.id), ids.slice(2).sort(), 'read in key order');
+});
+
+test('two tabs saving, deleting and journalling at once share one chain', async () => {
+  const store = await freshStore();
+  // A second connection to the same database, as a second tab would open.
+  let serial = 0;
+  const otherTab = await openStore({ now: () => store.clockMs, newUuid: () => `tab2-${String(++serial).padStart(4, '0')}` });
+  await Promise.all([
+    ...[0, 1, 2, 3].map((i) => saveRecord(store, DEVIS, { designation: `a${i}` }, 'alice')),
+    ...[0, 1, 2, 3].map((i) => saveRecord(otherTab, DEVIS, { designation: `b${i}` }, 'bob')),
+    saveRecord(otherTab, DEVIS, { id: 'shared', designation: 'b' }, 'bob'),
+    saveRecord(store, DEVIS, { id: 'shared', designation: 'a' }, 'alice'),
+    bulkDelete(otherTab, DEVIS, ['shared'], 'bob'),
+    appendJournal(otherTab, { utilisateur: 'bob', action: 'MAJ_PARAMETRES', cible: 'structure', details: 'X' }),
+  ]);
+  const entries = (await store.db.getAll('journal')) as JournalEntry[];
+  assert.equal(entries.length, 12);
+  assert.equal(new Set(entries.map((e) => e.hash_precedent)).size, 12, 'no two entries share a previous digest');
+  assert.deepEqual(await verifyJournal(otherTab),
+    { intacte: true, nombre: 12, index: null, message: 'Chaîne SHA-256 intacte (12 entrées).' });
+  otherTab.db.close();
 });

@@ -6,7 +6,7 @@ import type { IncomingValues, KeyValueRow, StoredRecord } from '../types/store';
 import type { LocalStore } from './database';
 import { addChainedEntry, JOURNAL_TABLE, lastEntryIn } from './journal';
 import { META_TABLE } from './key_value';
-import { inWriteTransaction } from './transaction';
+import { commitWith, inWriteTransaction } from './transaction';
 import type { WriteTransaction } from './transaction';
 
 export type Training = 'formation' | 'normal';
@@ -26,7 +26,11 @@ export async function saveRecord(
   alongside?: AlongsideWrite,
 ): Promise<StoredRecord> {
   const nowMs = store.now();
-  const identity = saveIdentity(values, store.newUuid(), store.newUuid());
+  const newId = store.newUuid();
+  const identity = saveIdentity(values, newId, store.newUuid());
+  // A record given the id just drawn is new: no stored version and no tombstone can
+  // name it, so a creation reads only the journal's last entry.
+  const fresh = identity.id === newId;
   const normal = training === 'normal';
   return inWriteTransaction(store.db, [table, JOURNAL_TABLE, META_TABLE], async (tx) => {
     await alongside?.(tx);
@@ -35,19 +39,20 @@ export async function saveRecord(
     // The reads go out together; outside training the save also needs the
     // tombstones and the journal's last entry.
     const [stored, row, last] = await Promise.all([
-      records.get(identity.id) as Promise<StoredRecord | undefined>,
-      normal ? (meta.get(TOMBSTONES_META_KEY) as Promise<KeyValueRow | undefined>) : undefined,
+      fresh ? undefined : (records.get(identity.id) as Promise<StoredRecord | undefined>),
+      normal && !fresh ? (meta.get(TOMBSTONES_META_KEY) as Promise<KeyValueRow | undefined>) : undefined,
       normal ? lastEntryIn(tx) : null,
     ]);
     const plan = planSave({ table, identity, stored: stored ?? null, values, nowMs, user, training: !normal });
     if (plan.resultat === 'deja_applique') return plan.fiche;
-    const writes: Promise<unknown>[] = [records.put(plan.fiche)];
+    const writes: (() => Promise<unknown>)[] = [() => records.put(plan.fiche)];
     if (plan.journal) {
-      const kept = tombstonesWithout(row?.valeur, table, identity.id);
-      if (kept) writes.push(meta.put({ cle: TOMBSTONES_META_KEY, valeur: kept }));
-      writes.push(addChainedEntry(tx, store, last, plan.journal, nowMs));
+      const journal = plan.journal;
+      const kept = fresh ? null : tombstonesWithout(row?.valeur, table, identity.id);
+      if (kept) writes.push(() => meta.put({ cle: TOMBSTONES_META_KEY, valeur: kept }));
+      writes.push(() => addChainedEntry(tx, store, last, journal, nowMs));
     }
-    await Promise.all(writes);
+    await commitWith(tx, writes);
     return plan.fiche;
   });
 }
@@ -72,9 +77,9 @@ export async function bulkDelete(
     const nowMs = store.now();
     const plan = planBulkDelete(row?.valeur, table, ids, nowMs, user);
     if (!plan) return 0;
-    await Promise.all([
-      meta.put({ cle: TOMBSTONES_META_KEY, valeur: plan.tombstones }),
-      addChainedEntry(tx, store, last, plan.journal, nowMs),
+    await commitWith(tx, [
+      () => meta.put({ cle: TOMBSTONES_META_KEY, valeur: plan.tombstones }),
+      () => addChainedEntry(tx, store, last, plan.journal, nowMs),
     ]);
     return ids.length;
   });

@@ -27,10 +27,10 @@ export async function inWriteTransaction<T>(
   }
 }
 
-// Issues every request at once and waits for all of them. A request refused as it is
-// issued (a row without key) throws; those already issued then fail with the aborted
-// transaction and are awaited by nobody, so their failure is caught here.
-export async function issueAll(requests: (() => Promise<unknown>)[]): Promise<void> {
+// Issues every request at once. A request refused as it is issued (a row without key)
+// throws; those already issued then fail with the aborted transaction and are awaited
+// by nobody, so their failure is caught here.
+function issue(requests: (() => Promise<unknown>)[]): Promise<unknown>[] {
   const issued: Promise<unknown>[] = [];
   try {
     for (const request of requests) issued.push(request());
@@ -38,5 +38,20 @@ export async function issueAll(requests: (() => Promise<unknown>)[]): Promise<vo
     for (const pending of issued) pending.catch(() => undefined);
     throw failure;
   }
+  return issued;
+}
+
+// Issues every request at once and waits for all of them.
+export async function issueAll(requests: (() => Promise<unknown>)[]): Promise<void> {
+  await Promise.all(issue(requests));
+}
+
+// Ends an operation with its last writes: issues them, asks the transaction to commit
+// as soon as they are done, without first waiting for their answers to come back to
+// the page, then waits for them. A write refused as it is issued commits nothing, and
+// a failing write still aborts the whole transaction.
+export async function commitWith(tx: WriteTransaction, writes: (() => Promise<unknown>)[]): Promise<void> {
+  const issued = issue(writes);
+  tx.commit();
   await Promise.all(issued);
 }
