@@ -52,6 +52,7 @@ export async function issueAll(requests: (() => Promise<unknown>)[]): Promise<vo
 // a failing write still aborts the whole transaction.
 export async function commitWith(tx: WriteTransaction, writes: (() => Promise<unknown>)[]): Promise<void> {
   const issued = issue(writes);
-  tx.commit();
+  // Browsers before commit() (older Android web views) commit when the writes end.
+  if (typeof tx.commit === 'function') tx.commit();
   await Promise.all(issued);
 }
