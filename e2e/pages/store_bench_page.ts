@@ -1,5 +1,7 @@
 // The page of the store benchmark: the real core, store and hashing code of the
 // application, run in Chromium on a page served from 127.0.0.1.
+import { pbkdf2 } from '@noble/hashes/pbkdf2.js';
+import { sha256 } from '@noble/hashes/sha2.js';
 import { loadCore } from '../../app/src/core/core';
 import { HashWorker, webCryptoHash } from '../../app/src/access/credential_hash';
 import { openStore } from '../../app/src/store/database';
@@ -32,6 +34,10 @@ async function run(): Promise<Record<string, unknown>> {
   const workerStart = performance.now();
   const viaWorker = await worker.hash('123456', SALT);
   const wasmWorker = performance.now() - workerStart;
+  const salt = Uint8Array.from(SALT.match(/../g) ?? [], (pair) => parseInt(pair, 16));
+  const nobleStart = performance.now();
+  pbkdf2(sha256, '123456', salt, { c: 600000, dkLen: 32 });
+  const noble = performance.now() - nobleStart;
 
   const store = await openStore();
   await new Promise<void>((resolve, reject) => {
@@ -54,7 +60,7 @@ async function run(): Promise<Record<string, unknown>> {
       cree_le: '2026-11-05T08:00:00.000Z', modifie_le: '2026-11-05T08:00:00.000Z', est_exemple: false, est_formation: false });
     puts.push(performance.now() - putStart);
   }
-  return { webcrypto, wasmWorker, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), rawPut: summary(puts) };
+  return { webcrypto, wasmWorker, noble, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), rawPut: summary(puts) };
 }
 
 (window as unknown as { runStoreBench: typeof run }).runStoreBench = run;
