@@ -60,8 +60,8 @@ async function compile(source: CryptoModuleSource): Promise<WebAssembly.Module> 
   return WebAssembly.compile(await response.arrayBuffer());
 }
 
-// Every import the module declares answers with a failure: it only asks for them on
-// a fatal error (an exit) or to say its memory grew.
+// The module's imports: it only calls out to say that its memory grew (nothing to do)
+// or to exit on a fatal error, which can only be memory running out.
 function importsOf(module: WebAssembly.Module): WebAssembly.Imports {
   const imports: Record<string, Record<string, () => void>> = {};
   for (const { module: name, name: field } of WebAssembly.Module.imports(module)) {

@@ -1,6 +1,6 @@
-// The PDF writer's fonts handed to a fresh core: refused files leave nothing behind and
-// are fetched again at the next drawing, and once the four faces are in, every drawing
-// gives the same bytes.
+// The PDF writer's fonts handed to a fresh core: a file that cannot be read or is no font
+// is refused and all are read again at the next call; once the four faces are in, they
+// are read no more and every drawing gives the same bytes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { readFileSync } from 'node:fs';
@@ -32,7 +32,7 @@ test('fonts that cannot be read or are no fonts are refused, then fetched again 
   for (const [name, reader] of readers) {
     await assert.rejects(loadPdfFonts(reader), { message: FONTS_UNAVAILABLE }, name);
   }
-  // The core has no usable face yet: drawing is refused rather than drawn without text.
+  // The core lacks faces: drawing is refused rather than drawn without text.
   assert.throws(() => documentPdfBase64(definition));
 
   const read: string[] = [];
