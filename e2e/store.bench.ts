@@ -47,14 +47,15 @@ try {
   await page.goto(`${origin}/`);
   await page.waitForFunction(() => 'runStoreBench' in window);
   const inPage = await page.evaluate(() => (window as unknown as { runStoreBench: () => Promise<{
-    webcrypto: number; wasmWorker: number; noble: number; sameDigest: boolean;
+    webcrypto: number; wasmWorker: number; wasmWorkerWarm: number; noble: number; sameDigest: boolean;
     save: { median: number; p95: number }; rawPut: { median: number; p95: number };
   }> }).runStoreBench());
   results['WebCrypto (Chromium)'] = inPage.webcrypto;
   results['wasm dans un Worker (Chromium, 1er appel)'] = inPage.wasmWorker;
+  results['wasm dans un Worker (Chromium, appel suivant)'] = inPage.wasmWorkerWarm;
   results['@noble/hashes (Chromium)'] = inPage.noble;
   console.log('PBKDF2-HMAC-SHA-256, 600 000 itérations, un hachage :');
-  for (const [name, value] of Object.entries(results)) console.log(`  ${name.padEnd(42)} ${ms(value)}`);
+  for (const [name, value] of Object.entries(results)) console.log(`  ${name.padEnd(46)} ${ms(value)}`);
   const nativeCore = results['natif (noyau)'];
   const openssl = results['natif (OpenSSL)'];
   const worker = inPage.wasmWorker;

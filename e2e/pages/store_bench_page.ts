@@ -34,6 +34,10 @@ async function run(): Promise<Record<string, unknown>> {
   const workerStart = performance.now();
   const viaWorker = await worker.hash('123456', SALT);
   const wasmWorker = performance.now() - workerStart;
+  // The same Worker again: the module loaded and its code optimised.
+  const warmStart = performance.now();
+  await worker.hash('654321', SALT);
+  const wasmWorkerWarm = performance.now() - warmStart;
   const salt = Uint8Array.from(SALT.match(/../g) ?? [], (pair) => parseInt(pair, 16));
   const nobleStart = performance.now();
   pbkdf2(sha256, '123456', salt, { c: 600000, dkLen: 32 });
@@ -60,7 +64,7 @@ async function run(): Promise<Record<string, unknown>> {
       cree_le: '2026-11-05T08:00:00.000Z', modifie_le: '2026-11-05T08:00:00.000Z', est_exemple: false, est_formation: false });
     puts.push(performance.now() - putStart);
   }
-  return { webcrypto, wasmWorker, noble, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), rawPut: summary(puts) };
+  return { webcrypto, wasmWorker, wasmWorkerWarm, noble, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), rawPut: summary(puts) };
 }
 
 (window as unknown as { runStoreBench: typeof run }).runStoreBench = run;
