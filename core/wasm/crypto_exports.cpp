@@ -6,6 +6,7 @@
 #include <cstring>
 #include <optional>
 #include <string_view>
+#include <utility>
 
 #include "crypto/credential_hash.hpp"
 #include "crypto/hmac_sha256.hpp"
@@ -44,14 +45,16 @@ void crypto_hmac_sha256(const std::uint8_t* key, std::size_t key_size, const std
 // Starts a derivation (ranges as pbkdf2_start).
 Pbkdf2State* crypto_pbkdf2_begin(const std::uint8_t* password, std::size_t password_size, const std::uint8_t* salt,
                                  std::size_t salt_size, std::uint32_t iterations, std::size_t length) {
-    return new Pbkdf2State(pbkdf2_start(bytes_at(password, password_size), bytes_at(salt, salt_size), iterations, length));
+    return new Pbkdf2State(
+        pbkdf2_start(bytes_at(password, password_size), bytes_at(salt, salt_size), iterations, length));
 }
 
 // Starts the credential hash of the secret with the `sel_hex` text; null for a bad
 // `sel_hex` (not 32 hexadecimal characters).
 Pbkdf2State* crypto_credential_begin(const std::uint8_t* secret, std::size_t secret_size, const std::uint8_t* sel_hex,
                                      std::size_t sel_hex_size) {
-    std::optional<Pbkdf2State> state = credential_hash_start(bytes_at(secret, secret_size), bytes_at(sel_hex, sel_hex_size));
+    std::optional<Pbkdf2State> state =
+        credential_hash_start(bytes_at(secret, secret_size), bytes_at(sel_hex, sel_hex_size));
     if (!state) return nullptr;
     return new Pbkdf2State(std::move(*state));
 }

@@ -3,8 +3,11 @@
 // to the loaded core once, so that a PDF drawn at once and one drawn later are the same.
 import { supplyFontFile } from './core';
 
-export const PDF_FONT_FILES = ['Roboto-Regular.ttf', 'Roboto-Medium.ttf', 'Roboto-Italic.ttf', 'Roboto-MediumItalic.ttf'];
-export const FONTS_UNAVAILABLE = 'Les polices des documents PDF sont introuvables ou illisibles. Rechargez la page et réessayez.';
+export const PDF_FONT_FILES = [
+  'Roboto-Regular.ttf', 'Roboto-Medium.ttf', 'Roboto-Italic.ttf', 'Roboto-MediumItalic.ttf',
+];
+export const FONTS_UNAVAILABLE =
+  'Les polices des documents PDF sont introuvables ou illisibles. Rechargez la page et réessayez.';
 
 export class PdfFontsError extends Error {}
 
