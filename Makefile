@@ -44,7 +44,7 @@ native: app
 wasm:
 	@mkdir -p $(BUILD)
 	@$(EMENV) emcmake cmake -S . -B $(BUILD)/wasm -DCMAKE_BUILD_TYPE=Release > $(BUILD)/wasm-configure.log 2>&1 || { cat $(BUILD)/wasm-configure.log; exit 1; }
-	@$(EMENV) $(CMAKE_BUILD) $(BUILD)/wasm -j$(JOBS) --target bativa_core
+	@$(EMENV) $(CMAKE_BUILD) $(BUILD)/wasm -j$(JOBS) --target bativa_core bativa_crypto
 
 app: wasm
 	@BATIVA_BUILD=$(abspath $(BUILD)) node app/build.mjs

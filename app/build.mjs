@@ -1,5 +1,5 @@
 // Bundles the page into build/app/: index.html, app.js (with the core's ES-module
-// loader inside), the two workers, bativa_core.wasm beside them, and the icons.
+// loader inside), the workers, bativa_core.wasm and bativa_crypto.wasm beside them, and the icons.
 import { build } from 'esbuild';
 import { cpSync, existsSync, mkdirSync } from 'node:fs';
 import { dirname, join, resolve } from 'node:path';
@@ -29,8 +29,9 @@ for (const [outfile, hooks] of [[join(out, 'app.js'), false], [join(buildDir, 'a
     logLevel: 'warning',
   });
 }
-// The Web Workers (classic scripts beside app.js), each with the core inside: credential
-// hashing for devices without WebCrypto, PDF drawing, and the Wi-Fi snapshot.
+// The Web Workers (classic scripts beside app.js): credential hashing for devices without
+// WebCrypto (with the small bativa_crypto.wasm), PDF drawing and the Wi-Fi snapshot (each
+// with the core inside).
 for (const [entry, name] of [
   ['access/hash_worker.ts', 'hash_worker.js'], ['documents/pdf_worker.ts', 'pdf_worker.js'],
   ['collab/snapshot_worker.ts', 'snapshot_worker.js'],
@@ -49,6 +50,12 @@ for (const [entry, name] of [
   });
 }
 cpSync(join(wasmDir, 'bativa_core.wasm'), join(out, 'bativa_core.wasm'));
+cpSync(join(wasmDir, 'bativa_crypto.wasm'), join(out, 'bativa_crypto.wasm'));
+// The PDF writer's fonts, fetched by the page's core at its first drawing.
+const fonts = process.env.ROBOTO_FONT_DIR ?? '/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF';
+for (const face of ['Regular', 'Medium', 'Italic', 'MediumItalic']) {
+  cpSync(join(fonts, `Roboto-${face}.ttf`), join(out, `Roboto-${face}.ttf`));
+}
 cpSync(join(root, 'app', 'index.html'), join(out, 'index.html'));
 const icons = join(root, 'assets', 'icones');
 if (existsSync(icons)) cpSync(icons, join(out, 'icones'), { recursive: true });

@@ -6,6 +6,7 @@ declare const BATIVA_BUILD: string;
 declare module 'bativa-core-wasm' {
   export interface BativaCoreModule {
     call(command: string, argumentsJson: string): string;
+    supplyFontFile(name: string, bytes: Uint8Array): boolean;
   }
   export interface BativaCoreOptions {
     wasmBinary?: ArrayBuffer | Uint8Array;

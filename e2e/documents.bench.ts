@@ -148,7 +148,8 @@ interface PageFigures {
 async function sideBySide(records: Record<string, unknown>[]): Promise<void> {
   const definitions = join(BATIVA_BUILD, 'e2e-bench', 'documents-definitions');
   mkdirSync(definitions, { recursive: true });
-  const served = await serveBenchPage('documents-page', 'documents_bench_page.ts', ['pdf_worker.js']);
+  const served = await serveBenchPage('documents-page', 'documents_bench_page.ts',
+    ['pdf_worker.js', ...['Regular', 'Medium', 'Italic', 'MediumItalic'].map((face) => `Roboto-${face}.ttf`)]);
   const browser = await launchBrowser();
   let figures: PageFigures;
   try {

@@ -1,20 +1,21 @@
 // Credential hashing and saving, side by side in one run:
 // - PBKDF2-HMAC-SHA-256, 600,000 iterations: the core natively and OpenSSL (Google
 //   Benchmark), the core in wasm under node, the npm @noble/hashes (a benchmark peer
-//   only), and in headless Chromium on a page served from 127.0.0.1: WebCrypto and the
-//   core in wasm inside the application's Worker (first call);
+//   only), and in headless Chromium on a page served from 127.0.0.1: WebCrypto, the
+//   hash Worker's own crypto module (first call: Worker start and module load included)
+//   and @noble/hashes in the same browser; the sizes of both wasm modules;
 // - Save record with its journal entry into a table of 10,000 records, a creation and a
 //   modification, next to a raw IndexedDB put of the same record (median and p95 of 200);
 //   then a modification with a full list of 2000 tombstones stored.
 import { spawnSync } from 'node:child_process';
-import { readFileSync } from 'node:fs';
+import { readFileSync, statSync } from 'node:fs';
 import { join } from 'node:path';
 import { pbkdf2 } from '@noble/hashes/pbkdf2.js';
 import { sha256 } from '@noble/hashes/sha2.js';
 import { launchBrowser, serveBenchPage } from './harness';
 
 const build_ = BATIVA_BUILD;
-const served = await serveBenchPage('store-page', 'store_bench_page.ts', ['hash_worker.js']);
+const served = await serveBenchPage('store-page', 'store_bench_page.ts', ['hash_worker.js', 'bativa_crypto.wasm']);
 const origin = served.origin;
 
 const ms = (x: number) => `${x.toFixed(0)} ms`;
@@ -47,21 +48,25 @@ try {
   await page.goto(`${origin}/`);
   await page.waitForFunction(() => 'runStoreBench' in window);
   const inPage = await page.evaluate(() => (window as unknown as { runStoreBench: () => Promise<{
-    webcrypto: number; wasmWorker: number; sameDigest: boolean;
+    webcrypto: number; wasmWorker: number; wasmWorkerWarm: number; noble: number; sameDigest: boolean;
     save: { median: number; p95: number }; edit: { median: number; p95: number };
     editWithTombstones: { median: number; p95: number };
     rawPut: { median: number; p95: number };
   }> }).runStoreBench());
   results['WebCrypto (Chromium)'] = inPage.webcrypto;
   results['wasm dans un Worker (Chromium, 1er appel)'] = inPage.wasmWorker;
+  results['wasm dans un Worker (Chromium, appel suivant)'] = inPage.wasmWorkerWarm;
+  results['@noble/hashes (Chromium)'] = inPage.noble;
   console.log('PBKDF2-HMAC-SHA-256, 600 000 itérations, un hachage :');
-  for (const [name, value] of Object.entries(results)) console.log(`  ${name.padEnd(42)} ${ms(value)}`);
+  for (const [name, value] of Object.entries(results)) console.log(`  ${name.padEnd(46)} ${ms(value)}`);
   const nativeCore = results['natif (noyau)'];
   const openssl = results['natif (OpenSSL)'];
-  const noble = results['@noble/hashes sous node'] as number;
   const worker = inPage.wasmWorker;
   if (nativeCore) console.log(`  wasm (Worker) / noyau natif : ${(worker / nativeCore).toFixed(2)} (objectif ≤ 1,3)`);
-  console.log(`  @noble/hashes / wasm (Worker) : ${(noble / worker).toFixed(2)} (objectif ≥ 1,5)`);
+  console.log(`  @noble/hashes (Chromium) / wasm (Worker) : ${(inPage.noble / worker).toFixed(2)} (objectif ≥ 1,5)`);
+  const size = (file: string) => `${(statSync(join(build_, 'app', file)).size / 1024).toFixed(1)} Kio`;
+  console.log(`  module du Worker bativa_crypto.wasm : ${size('bativa_crypto.wasm')} (objectif < 50 Kio)`);
+  console.log(`  module principal bativa_core.wasm : ${size('bativa_core.wasm')}`);
   if (openssl) console.log(`  WebCrypto / OpenSSL : ${(inPage.webcrypto / openssl).toFixed(2)} (objectif ≤ 1,2)`);
   console.log(`  même empreinte WebCrypto et wasm : ${inPage.sameDigest ? 'oui' : 'NON'}`);
   console.log('Enregistrement avec entrée de journal, table de 10 000 fiches (200 mesures) :');

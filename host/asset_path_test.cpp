@@ -72,7 +72,7 @@ TEST(MediaType, FollowsTheExtension) {
         {"index.html", "text/html; charset=utf-8"}, {"app.js", "text/javascript; charset=utf-8"},
         {"bativa_core.wasm", "application/wasm"},   {"icones/dossier.svg", "image/svg+xml"},
         {"icones/LOGO.PNG", "image/png"},           {"a.b/sans-extension", "application/octet-stream"},
-        {"x.inconnu", "application/octet-stream"},
+        {"x.inconnu", "application/octet-stream"},   {"Roboto-MediumItalic.ttf", "font/ttf"},
     };
     for (const Case& c : cases) EXPECT_EQ(media_type_of(c.path), c.type) << c.path;
 }
@@ -96,6 +96,13 @@ TEST(EmbeddedAssets, HoldEveryFileOfThePageByteForByte) {
     }
     EXPECT_TRUE(find_embedded_asset("index.html").has_value());
     EXPECT_TRUE(find_embedded_asset("bativa_core.wasm").has_value());
+    // The hash Worker's module and the PDF fonts the page fetches when it needs them.
+    EXPECT_TRUE(find_embedded_asset("bativa_crypto.wasm").has_value());
+    for (const char* face : {"Regular", "Medium", "Italic", "MediumItalic"}) {
+        const auto font = find_embedded_asset(std::string("Roboto-") + face + ".ttf");
+        ASSERT_TRUE(font.has_value()) << face;
+        EXPECT_EQ(font->media_type, "font/ttf");
+    }
     EXPECT_FALSE(find_embedded_asset("absent.html").has_value());
     EXPECT_FALSE(find_embedded_asset("").has_value());
 }

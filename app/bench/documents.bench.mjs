@@ -76,6 +76,10 @@ const native = nativeTimes(build, benchDir);
 // WebAssembly: the page's command, Base64 included.
 const { default: createBativaCore } = await import(join(build, 'wasm', 'core', 'wasm', 'bativa_core.mjs'));
 const core = await createBativaCore({ wasmBinary: readFileSync(join(build, 'wasm', 'core', 'wasm', 'bativa_core.wasm')) });
+// The page's core gets its fonts from the page's assets, once.
+for (const face of ['Regular', 'Medium', 'Italic', 'MediumItalic']) {
+  core.supplyFontFile(`Roboto-${face}.ttf`, readFileSync(join(build, 'app', `Roboto-${face}.ttf`)));
+}
 const wasm = {};
 for (const [name, definition] of Object.entries(documents)) {
   const args = JSON.stringify({ definition });

@@ -5,6 +5,7 @@
 import { moduleById } from '../../app/src/core/catalogue';
 import { loadCore } from '../../app/src/core/core';
 import { documentPdfBase64 } from '../../app/src/core/documents';
+import { loadPdfFonts } from '../../app/src/core/pdf_fonts';
 import { defaultTableLayout } from '../../app/src/ui/module/table_layout';
 import { drawPdf, listStatement, recordSheet } from '../../app/src/documents/document_actions';
 import { overDefaults } from '../../app/src/ui/organisation/organisation_identity';
@@ -54,6 +55,7 @@ async function run(records: Record<string, unknown>[], warm: number) {
     times.push(drawn.ms);
     longest.push(drawn.longest);
   }
+  await loadPdfFonts();
   const onPage = await watched(async () => documentPdfBase64(statement));
   const sheet = recordSheet(materials, records[0] ?? {}, 'portrait', context);
   return {

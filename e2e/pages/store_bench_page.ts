@@ -1,5 +1,7 @@
 // The page of the store benchmark: the real core, store and hashing code of the
 // application, run in Chromium on a page served from 127.0.0.1.
+import { pbkdf2 } from '@noble/hashes/pbkdf2.js';
+import { sha256 } from '@noble/hashes/sha2.js';
 import { loadCore } from '../../app/src/core/core';
 import { HashWorker, webCryptoHash } from '../../app/src/access/credential_hash';
 import { openStore } from '../../app/src/store/database';
@@ -32,6 +34,14 @@ async function run(): Promise<Record<string, unknown>> {
   const workerStart = performance.now();
   const viaWorker = await worker.hash('123456', SALT);
   const wasmWorker = performance.now() - workerStart;
+  // The same Worker again: the module loaded and its code optimised.
+  const warmStart = performance.now();
+  await worker.hash('654321', SALT);
+  const wasmWorkerWarm = performance.now() - warmStart;
+  const salt = Uint8Array.from(SALT.match(/../g) ?? [], (pair) => parseInt(pair, 16));
+  const nobleStart = performance.now();
+  pbkdf2(sha256, '123456', salt, { c: 600000, dkLen: 32 });
+  const noble = performance.now() - nobleStart;
 
   const store = await openStore();
   await new Promise<void>((resolve, reject) => {
@@ -69,8 +79,8 @@ async function run(): Promise<Record<string, unknown>> {
     editsWithTombstones.push(performance.now() - editStart);
   }
   return {
-    webcrypto, wasmWorker, sameDigest: viaWebCrypto === viaWorker, save: summary(saves), edit: summary(edits),
-    editWithTombstones: summary(editsWithTombstones), rawPut: summary(puts),
+    webcrypto, wasmWorker, wasmWorkerWarm, noble, sameDigest: viaWebCrypto === viaWorker, save: summary(saves),
+    edit: summary(edits), editWithTombstones: summary(editsWithTombstones), rawPut: summary(puts),
   };
 }
 

@@ -1,6 +1,9 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { coreCredentialHash } from '../core/accounts';
+import { loadCryptoModule } from '../core/crypto_module';
 import { loadTestCore } from '../store/store_fixture';
 import {
   BAD_SALT, CredentialHashError, credentialHash, hashOnPageThread, HashWorker, webCryptoHash,
@@ -10,13 +13,16 @@ import type { HashReply, HashRequest } from './hash_worker_protocol';
 
 await loadTestCore();
 const subtle = globalThis.crypto.subtle;
+// The hashing worker's own module, as the worker loads it.
+const cryptoModule = await loadCryptoModule(readFileSync(join(BATIVA_BUILD, 'wasm', 'core', 'wasm', 'bativa_crypto.wasm')));
+const loadModule = async () => cryptoModule;
 
-test('WebCrypto and the core give the same 64 hexadecimal characters', async () => {
+test('WebCrypto, the worker\'s crypto module and the core give the same 64 hexadecimal characters', async () => {
   // Expected digest from Python's hashlib.pbkdf2_hmac('sha256', b'123456', salt, 600000).
   const known = 'b6579bd51794353d1c7e3ddad2e44147ca2e049455c4813a62acc57c100565ec';
   assert.equal(await webCryptoHash(subtle, '123456', '00112233445566778899aabbccddeeff'), known);
   const request = { id: 7, secret: '123456', sel_hex: '00112233445566778899AABBCCDDEEFF' };
-  assert.deepEqual(await answerHashRequest(request, async () => {}), { id: 7, valeur: known });
+  assert.deepEqual(await answerHashRequest(request, loadModule), { id: 7, valeur: known });
 
   // A password with non-ASCII characters, through the page-thread fallback.
   const secret = 'Maçon €2026';
@@ -24,6 +30,7 @@ test('WebCrypto and the core give the same 64 hexadecimal characters', async () 
   const web = await credentialHash(secret, salt);
   assert.match(web, /^[0-9a-f]{64}$/);
   assert.equal(await hashOnPageThread(secret, salt), web);
+  assert.equal(await cryptoModule.credentialHash(secret, salt), web);
 });
 
 test('a salt that is not 32 hexadecimal characters is refused on every path', async () => {
@@ -33,12 +40,12 @@ test('a salt that is not 32 hexadecimal characters is refused on every path', as
     await assert.rejects(credentialHash('123456', salt), new CredentialHashError(BAD_SALT), JSON.stringify(salt));
     await assert.rejects(hashOnPageThread('123456', salt), new CredentialHashError(BAD_SALT));
     await assert.rejects(coreCredentialHash('123456', salt), { message: BAD_SALT });
-    const reply = await answerHashRequest({ id: 1, secret: '123456', sel_hex: salt }, async () => {});
+    const reply = await answerHashRequest({ id: 1, secret: '123456', sel_hex: salt }, loadModule);
     assert.deepEqual(reply, { id: 1, erreur: BAD_SALT });
   }
 });
 
-test('a worker whose core cannot load answers with the failure', async () => {
+test('a worker whose module cannot load answers with the failure', async () => {
   const failingLoad = () => Promise.reject(new Error('wasm absent'));
   const reply = await answerHashRequest({ id: 2, secret: '1', sel_hex: '0'.repeat(32) }, failingLoad);
   assert.deepEqual(reply, { id: 2, erreur: 'wasm absent' });
@@ -52,7 +59,7 @@ test('the hashing worker answers each request by id, and a worker that cannot st
     onmessage: ((event: { data: HashReply }) => void) | null = null;
     onerror: (() => void) | null = null;
     postMessage(request: HashRequest) {
-      setTimeout(async () => this.onmessage?.({ data: await answerHashRequest(request, async () => {}) }), 0);
+      setTimeout(async () => this.onmessage?.({ data: await answerHashRequest(request, loadModule) }), 0);
     }
     terminate() {}
   }

@@ -3,11 +3,12 @@
 // where `crypto.subtle` exists (secure contexts), else through the core in a Web
 // Worker so that the screen never freezes. Both give the same digits.
 import { coreCredentialHash } from '../core/accounts';
+import { BAD_SALT } from '../core/crypto_module';
 import { WorkerClient } from '../platform/worker_client';
 import type { HashQuestion } from './hash_worker_protocol';
 
 export const CREDENTIAL_ITERATIONS = 600000;
-export const BAD_SALT = 'Sel invalide.';
+export { BAD_SALT };
 
 export class CredentialHashError extends Error {}
 

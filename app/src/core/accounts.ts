@@ -2,6 +2,7 @@
 // input and the account choice, the unlock checks, the session at start-up and the
 // idle watch.
 import { call } from './core';
+import { HASH_CHUNK_ITERATIONS } from './crypto_module';
 import type { Account, Permissions } from '../types/store';
 
 // 16 random bytes → `sel_hex`.
@@ -18,9 +19,6 @@ export function roleLabel(role: string): string {
   return call<string>('libelle_role', { role });
 }
 
-// Iterations per core call: short enough for the optimised code to be swapped in
-// between calls, long enough for the calls to cost nothing.
-export const HASH_CHUNK_ITERATIONS = 4096;
 
 type HashStep = { termine: false; etat: unknown } | { termine: true; hash: string };
 

@@ -7,6 +7,7 @@ import { join } from 'node:path';
 import { callAnswer, call, CoreError, loadCore } from './core';
 import { catalogue, moduleById, newRecordDefaults, recompute } from './catalogue';
 import { documentPdfBase64, printPageHtml, qrImageAddress } from './documents';
+import { loadPdfFonts } from './pdf_fonts';
 
 interface CommandCase {
   nom: string;
@@ -18,6 +19,8 @@ interface CommandCase {
 }
 
 await loadCore({ wasmBinary: readFileSync(join(BATIVA_BUILD, 'wasm', 'core', 'wasm', 'bativa_core.wasm')) });
+// The PDF writer's fonts as the built page serves them.
+await loadPdfFonts(async (name) => readFileSync(join(BATIVA_BUILD, 'app', name)));
 
 // `expected` is contained in `actual`: objects by their listed keys, arrays element by element.
 function contains(actual: unknown, expected: unknown): boolean {

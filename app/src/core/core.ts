@@ -14,14 +14,24 @@ export interface CoreAnswer<T> {
 }
 
 type CallFn = (command: string, argumentsJson: string) => string;
+type SupplyFontFn = (name: string, bytes: Uint8Array) => boolean;
 
 let callCore: CallFn | null = null;
+let supplyFont: SupplyFontFn | null = null;
 
 // Loads the core once; later calls return at once. In node, pass `wasmBinary`.
 export async function loadCore(options: BativaCoreOptions = {}): Promise<void> {
   if (callCore) return;
   const module = await createBativaCore(options);
   callCore = (command, argumentsJson) => module.call(command, argumentsJson);
+  supplyFont = (name, bytes) => module.supplyFontFile(name, bytes);
+}
+
+// Hands one font file of the PDF writer to the loaded core; false (nothing kept) for a
+// name it does not use or bytes that are no font.
+export function supplyFontFile(name: string, bytes: Uint8Array): boolean {
+  if (!supplyFont) throw new CoreError('Le noyau de calcul n’est pas chargé.');
+  return supplyFont(name, bytes);
 }
 
 export function isCoreLoaded(): boolean {

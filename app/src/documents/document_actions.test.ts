@@ -3,11 +3,14 @@
 // on a document the writer cannot draw, and the orientation preference's writes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
+import { readFileSync } from 'node:fs';
+import { join } from 'node:path';
 import { moduleById } from '../core/catalogue';
 import type { DocumentDefinition } from '../core/documents';
 import { hostEntryPointName } from '../platform/host-bridge';
 import { KeyValueStore } from '../platform/key_value_store';
 import { memoryStorage } from '../platform/memory_storage';
+import { loadPdfFonts } from '../core/pdf_fonts';
 import { loadTestCore } from '../store/store_fixture';
 import { overDefaults } from '../ui/organisation/organisation_identity';
 import {
@@ -16,6 +19,8 @@ import {
 import { chooseOrientation, ORIENTATION_KEY, readOrientations, resetOrientations } from './orientation';
 
 await loadTestCore();
+// The PDF writer's fonts as the built page serves them.
+await loadPdfFonts(async (name) => readFileSync(join(BATIVA_BUILD, 'app', name)));
 
 interface Call {
   command: string;
