@@ -50,14 +50,19 @@ inline void sha_round(std::uint32_t a, std::uint32_t b, std::uint32_t c, std::ui
     h = t1 + t2;
 }
 
-// Folds one 512-bit block, given as 16 big-endian words, into `state`.
+// Folds one 512-bit block, given as 16 big-endian words, into `state`. The rounds are
+// unrolled so that every index into the schedule is a constant: it then lives in
+// registers (wasm locals) instead of memory, about a fifth faster in wasm and a little
+// natively. Inlining it as well makes the native kernel slower.
 inline void compress_words(std::uint32_t state[8], const std::uint32_t block[16]) {
     std::uint32_t w[16];
     for (int i = 0; i < 16; ++i) w[i] = block[i];
     std::uint32_t a = state[0], b = state[1], c = state[2], d = state[3];
     std::uint32_t e = state[4], f = state[5], g = state[6], h = state[7];
+#pragma GCC unroll 8
     for (int i = 0; i < 64; i += 8) {
         if (i >= 16) {
+#pragma GCC unroll 8
             for (int j = 0; j < 8; ++j) {
                 const int n = (i + j) & 15;
                 w[n] += small_sigma1(w[(n + 14) & 15]) + w[(n + 9) & 15] + small_sigma0(w[(n + 1) & 15]);
