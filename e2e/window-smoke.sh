@@ -20,6 +20,7 @@ for run in $(seq 1 "$runs"); do
   if [ -n "$bare" ]; then
     date +%s%3N > "$dir/nue-start"
     timeout 45 "$bare" "$dir/nue" > "$dir/nue.out" 2> "$dir/nue.err"
+    sleep 0.5  # its web and network processes end before the window starts
   fi
   date +%s%3N > "$dir/start"
   USERPROFILE="$dir/profil" LOCALAPPDATA="$dir/local" BATIVA_SCRIPT_ESSAI="$work/hook.js" \
@@ -38,4 +39,5 @@ for run in $(seq 1 "$runs"); do
   kill -TERM "$pid" 2> /dev/null
   wait "$pid"
   echo $? > "$dir/exit"
+  if [ -n "$bare" ]; then sleep 0.5; fi  # the same pause before the next bare window
 done
