@@ -58,8 +58,6 @@ export interface WindowRunOptions {
   env?: Record<string, string>;  // added to the window's environment
 }
 
-// Runs the window `runs` times under one Xvfb with the test hook `hook`; the work folder
-// keeps the screenshot.
 // The bare window's launch → first script in the run folder `dir`.
 function bareWindowTime(dir: string): number {
   const line = /^premier-script (\d+)$/m.exec(readFileSync(join(dir, 'nue.out'), 'utf8'));
@@ -67,6 +65,8 @@ function bareWindowTime(dir: string): number {
   return Number(line[1]) - Number(readFileSync(join(dir, 'nue-start'), 'utf8'));
 }
 
+// Runs the window `runs` times under one Xvfb with the test hook `hook` (and, with
+// `bare`, the bare window before each run); the work folder keeps the screenshot.
 export function runWindow(work: string, runs: number, hook: string, options: WindowRunOptions = {}): WindowRun[] {
   writeFileSync(join(work, 'hook.js'), hook);
   const xvfb = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x900x24', 'bash',
