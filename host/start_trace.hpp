@@ -2,7 +2,7 @@
 // Start-up trace of the window: with BATIVA_TRACE_START=1 in the environment, each mark
 // prints one line on stderr, "bativa-demarrage <Unix ms> +<ms since the first mark> <what>",
 // so that a launch time taken outside the process lines up with the marks. Without the
-// variable a mark costs one branch.
+// variable nothing is printed.
 #include <string_view>
 
 namespace bativa::host {
