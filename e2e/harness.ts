@@ -19,6 +19,8 @@ export const root = BATIVA_ROOT;
 // The host executables: BATIVA_WEB / BATIVA_WINDOW, else the main native build.
 export const bativaWeb = process.env['BATIVA_WEB'] ?? join(BATIVA_BUILD, 'native', 'host', 'bativa-web');
 export const bativaWindow = process.env['BATIVA_WINDOW'] ?? join(BATIVA_BUILD, 'native', 'host', 'bativa');
+// The benchmark's bare WebKitGTK window.
+export const bareWindow = join(BATIVA_BUILD, 'native', 'host', 'bativa_bare_window');
 // The Windows build of the headless host, run under Wine in the prefix of its build folder.
 export const bativaWebWindows = join(BATIVA_BUILD, 'windows', 'bativa-web.exe');
 export const winePrefix = join(BATIVA_BUILD, 'windows', 'wine');

@@ -5,7 +5,7 @@ import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
 import { readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
-import { bativaWindow, bridgeChecksSource, root, type BridgeReport } from './harness';
+import { bareWindow, bativaWindow, bridgeChecksSource, root, type BridgeReport } from './harness';
 
 // The test hook script: records when the page's first script ran, runs `checks` (the
 // source of a function expression (params) => Promise<report>), and saves the report
@@ -15,8 +15,11 @@ export function windowHook(checks: string, params: Record<string, unknown> = {})
   const firstScript = Date.now();
   const checks = ${checks};
   window.addEventListener('DOMContentLoaded', async () => {
+    // The page's own timeline, as Unix ms: navigation start, the end of parsing (app.js run).
+    const timeline = { navigation: Math.round(performance.timeOrigin), analyseFinie: Date.now() };
     const report = await checks(${JSON.stringify(params)});
     report.premierScriptMs = firstScript;
+    report.chronologie = timeline;
     // Let the application finish its start (its loading text gone) before the screenshot.
     const started = performance.now();
     const loading = () => /Chargement/.test(document.getElementById('app')?.innerText ?? '');
@@ -46,15 +49,29 @@ export interface WindowRun {
   report: BridgeReport & Record<string, unknown>;
   startMs: number;  // when the process was started (Unix ms)
   exit: string;
+  stderr: string;
+  bareMs?: number;  // the bare window's launch → first script, when it ran
 }
 
-// Runs the window `runs` times under one Xvfb with the test hook `hook`; the work folder
-// keeps the screenshot.
-export function runWindow(work: string, runs: number, hook: string): WindowRun[] {
+export interface WindowRunOptions {
+  bare?: boolean;  // start the bare window before each run, under the same display
+  env?: Record<string, string>;  // added to the window's environment
+}
+
+// The bare window's launch → first script in the run folder `dir`.
+function bareWindowTime(dir: string): number {
+  const line = /^premier-script (\d+)$/m.exec(readFileSync(join(dir, 'nue.out'), 'utf8'));
+  assert.ok(line, `no first script from the bare window: ${readFileSync(join(dir, 'nue.err'), 'utf8')}`);
+  return Number(line[1]) - Number(readFileSync(join(dir, 'nue-start'), 'utf8'));
+}
+
+// Runs the window `runs` times under one Xvfb with the test hook `hook` (and, with
+// `bare`, the bare window before each run); the work folder keeps the screenshot.
+export function runWindow(work: string, runs: number, hook: string, options: WindowRunOptions = {}): WindowRun[] {
   writeFileSync(join(work, 'hook.js'), hook);
   const xvfb = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x900x24', 'bash',
-    join(root, 'e2e', 'window-smoke.sh'), bativaWindow, work, String(runs)],
-  { encoding: 'utf8', timeout: 60000 * runs });
+    join(root, 'e2e', 'window-smoke.sh'), bativaWindow, work, String(runs), options.bare ? bareWindow : ''],
+  { encoding: 'utf8', timeout: 60000 * runs, env: { ...process.env, ...options.env } });
   assert.equal(xvfb.status, 0, `xvfb-run : ${xvfb.stderr}`);
   const out: WindowRun[] = [];
   for (let run = 1; run <= runs; run += 1) {
@@ -69,6 +86,8 @@ export function runWindow(work: string, runs: number, hook: string): WindowRun[]
       report: JSON.parse(text) as BridgeReport & Record<string, unknown>,
       startMs: Number(readFileSync(join(dir, 'start'), 'utf8')),
       exit: readFileSync(join(dir, 'exit'), 'utf8').trim(),
+      stderr: readFileSync(join(dir, 'bativa.err'), 'utf8'),
+      bareMs: options.bare ? bareWindowTime(dir) : undefined,
     });
   }
   return out;

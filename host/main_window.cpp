@@ -8,6 +8,7 @@
 #include "host_setup.hpp"
 #include "platform/platform.hpp"
 #include "platform/window.hpp"
+#include "start_trace.hpp"
 
 namespace {
 
@@ -25,9 +26,11 @@ std::optional<std::string> test_script() {
 
 int main(int argc, char** argv) {
     using namespace bativa::host;
+    trace_start("main");
     const AssetLookup assets = embedded_assets();
     HostSetup setup(assets);
     const auto local = platform::local_app_data_folder();
+    trace_start("hôte prêt");
     platform::WindowOptions options{
         .commands = &setup.commands(),
         .assets = assets,

@@ -8,6 +8,7 @@
 #include "bridge_protocol.hpp"
 #include "page_integration.hpp"
 #include "platform/window.hpp"
+#include "start_trace.hpp"
 #include "window_navigation.hpp"
 
 namespace bativa::host::platform {
@@ -27,6 +28,7 @@ void finish_not_found(WebKitURISchemeRequest* request) {
 void serve_embedded_file(WebKitURISchemeRequest* request, gpointer data) {
     const auto* options = static_cast<const WindowOptions*>(data);
     const std::string path = window_asset_path(webkit_uri_scheme_request_get_uri(request));
+    trace_start("schéma : " + path);
     const std::optional<EmbeddedAsset> asset = path.empty() ? std::nullopt : options->assets(path);
     if (!asset) {
         finish_not_found(request);
@@ -113,6 +115,11 @@ WebKitWebContext* new_web_context(const WindowOptions& options) {
     return context;
 }
 
+void trace_load(WebKitWebView*, WebKitLoadEvent event, gpointer) {
+    static constexpr const char* kNames[] = {"started", "redirected", "committed", "finished"};
+    trace_start(std::string("chargement : ") + kNames[event]);
+}
+
 WebKitUserContentManager* new_content_manager(const WindowOptions& options) {
     WebKitUserContentManager* manager = webkit_user_content_manager_new();
     const std::string channel(kWindowBridgeChannel);
@@ -137,8 +144,10 @@ int run_main_window(int& argc, char**& argv, const WindowOptions& options) {
         std::cerr << kStartupError << std::endl;
         return 1;
     }
+    trace_start("gtk prêt");
 
     WebKitWebContext* context = new_web_context(options);
+    trace_start("contexte web prêt");
     WebKitUserContentManager* content = new_content_manager(options);
     GtkWidget* view = content == nullptr
                           ? nullptr
@@ -155,6 +164,8 @@ int run_main_window(int& argc, char**& argv, const WindowOptions& options) {
     webkit_settings_set_enable_developer_extras(settings, FALSE);
     webkit_settings_set_enable_write_console_messages_to_stdout(settings, options.test_script.has_value());
     g_signal_connect(view, "decide-policy", G_CALLBACK(decide_policy), nullptr);
+    g_signal_connect(view, "load-changed", G_CALLBACK(trace_load), nullptr);
+    trace_start("vue web prête");
 
     GtkWidget* window = gtk_window_new(GTK_WINDOW_TOPLEVEL);
     gtk_widget_set_name(window, "main");
@@ -168,8 +179,10 @@ int run_main_window(int& argc, char**& argv, const WindowOptions& options) {
     g_signal_connect(window, "destroy", G_CALLBACK(gtk_main_quit), nullptr);
 
     webkit_web_view_load_uri(WEBKIT_WEB_VIEW(view), std::string(kWindowStartPage).c_str());
+    trace_start("chargement demandé");
     gtk_widget_show_all(window);
     gtk_window_present(GTK_WINDOW(window));
+    trace_start("fenêtre affichée");
     gtk_main();
 
     g_object_unref(content);
