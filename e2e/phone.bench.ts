@@ -4,8 +4,9 @@
 // plain HTTP). For a few fresh page loads it measures, inside the page, from the
 // navigation's start to the join screen's code field taking input (in the document,
 // enabled, and the page's thread free again to handle a key), then one sign-in hash as
-// the user waits for it: the page's hash Worker started by its first request, the core's
-// 600,000 iterations in it, until the answer. Chromium slows only the page's thread (its
+// the user waits for it: the page's hash Worker started by its first request (cold), and
+// one readied as the join screen readies its own, the 600,000 iterations in it, until the
+// answer. Chromium slows only the page's thread (its
 // protocol refuses the slowdown for a Worker: "only supported for pages"), so the hash
 // is also given as 4× its figure without the slowdown, the phone-class estimate held
 // against the goal. Prints the medians next to their goals, and the same figures
@@ -19,7 +20,7 @@ const ROUNDS = 5;
 const SLOWDOWN = 4;
 const CODE_FIELD = "Code d'invitation à 6 chiffres *";
 
-interface Load { interactive: number; hash: number }
+interface Load { interactive: number; hash: number; preparedHash: number }
 
 // In the page, from its first script on: the time (since the navigation's start) at
 // which the join screen's code field is in the document and enabled, and the page's
@@ -52,21 +53,32 @@ async function load(context: BrowserContext, url: string, rate: number): Promise
     undefined, { timeout: 60000 });
     const interactive = await page.evaluate(() =>
       (window as unknown as { __champCode: { interactive: number } }).__champCode.interactive);
-    // The Worker file the page itself starts for a hash (beside its script).
-    const hash = await page.evaluate(() => new Promise<number>((resolve, reject) => {
+    // The Worker file the page itself starts for a hash (beside its script): cold, then
+    // readied as the join screen readies its own, with half a second of typing after.
+    const hashes = await page.evaluate(async () => {
       const script = document.querySelector<HTMLScriptElement>('script[type="module"]')?.src ?? location.href;
-      const start = performance.now();
-      const worker = new Worker(new URL('hash_worker.js', script));
-      worker.onmessage = (event: MessageEvent<{ valeur?: string; erreur?: string }>) => {
+      const ask = (worker: Worker, request: object) => new Promise<string>((resolve, reject) => {
+        worker.onmessage = (event: MessageEvent<{ valeur?: string; erreur?: string }>) => {
+          if (event.data.valeur !== undefined) resolve(event.data.valeur);
+          else reject(new Error(event.data.erreur ?? 'réponse inattendue du Worker'));
+        };
+        worker.onerror = () => reject(new Error('le Worker de hachage n’a pas démarré'));
+        worker.postMessage(request);
+      });
+      const hashIn = async (worker: Worker, start: number) => {
+        const hash = await ask(worker, { id: 2, secret: '246810', sel_hex: '00112233445566778899aabbccddeeff' });
+        if (!/^[0-9a-f]{64}$/.test(hash)) throw new Error(`empreinte inattendue : ${hash}`);
         worker.terminate();
-        if (/^[0-9a-f]{64}$/.test(event.data.valeur ?? '')) resolve(performance.now() - start);
-        else reject(new Error(event.data.erreur ?? 'réponse inattendue du Worker'));
+        return performance.now() - start;
       };
-      worker.onerror = () => reject(new Error('le Worker de hachage n’a pas démarré'));
-      worker.postMessage({ id: 1, secret: '246810', sel_hex: '00112233445566778899aabbccddeeff' });
-    }), undefined);
+      const cold = await hashIn(new Worker(new URL('hash_worker.js', script)), performance.now());
+      const readied = new Worker(new URL('hash_worker.js', script));
+      await ask(readied, { id: 1, secret: '', sel_hex: '', preparer: true });
+      await new Promise((resolve) => setTimeout(resolve, 500));
+      return { cold, prepared: await hashIn(readied, performance.now()) };
+    });
     await cdp.detach();
-    return { interactive, hash };
+    return { interactive, hash: hashes.cold, preparedHash: hashes.prepared };
   } finally {
     await page.close();
   }
@@ -100,11 +112,13 @@ try {
   console.log(`  chargement → champ du code prêt à la saisie : ${figure(slow.map((l) => l.interactive))} (objectif ≤ 1 500 ms)`);
   console.log(`  un hachage de connexion (Worker, 1er appel) : ${figure(slow.map((l) => l.hash))}, `
     + 'le Worker non ralenti par Chromium');
-  console.log(`  un hachage de connexion, estimé à ${SLOWDOWN}× la mesure sans ralentissement : `
-    + `${(SLOWDOWN * median(fast.map((l) => l.hash))).toFixed(0)} ms (objectif ≤ 2 000 ms)`);
+  console.log(`  un hachage de connexion, estimé à ${SLOWDOWN}× la mesure sans ralentissement : Worker froid `
+    + `${(SLOWDOWN * median(fast.map((l) => l.hash))).toFixed(0)} ms ; Worker préparé à l’ouverture de l’écran `
+    + `${(SLOWDOWN * median(fast.map((l) => l.preparedHash))).toFixed(0)} ms (objectif ≤ 2 000 ms)`);
   console.log('Même page sans ralentissement (pair) :');
   console.log(`  chargement → champ du code prêt à la saisie : ${figure(fast.map((l) => l.interactive))}`);
   console.log(`  un hachage de connexion (Worker, 1er appel) : ${figure(fast.map((l) => l.hash))}`);
+  console.log(`  un hachage de connexion (Worker préparé à l’ouverture de l’écran) : ${figure(fast.map((l) => l.preparedHash))}`);
 } finally {
   await ownerBrowser.close();
   await phoneBrowser.close();

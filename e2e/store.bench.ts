@@ -48,7 +48,8 @@ try {
   await page.goto(`${origin}/`);
   await page.waitForFunction(() => 'runStoreBench' in window);
   const inPage = await page.evaluate(() => (window as unknown as { runStoreBench: () => Promise<{
-    webcrypto: number; wasmWorker: number; wasmWorkerWarm: number; noble: number; sameDigest: boolean;
+    webcrypto: number; wasmWorker: number; wasmWorkerWarm: number; wasmWorkerPrepared: number; noble: number;
+    sameDigest: boolean;
     save: { median: number; p95: number }; edit: { median: number; p95: number };
     editWithTombstones: { median: number; p95: number };
     rawPut: { median: number; p95: number };
@@ -56,14 +57,20 @@ try {
   results['WebCrypto (Chromium)'] = inPage.webcrypto;
   results['wasm dans un Worker (Chromium, 1er appel)'] = inPage.wasmWorker;
   results['wasm dans un Worker (Chromium, appel suivant)'] = inPage.wasmWorkerWarm;
+  results['wasm dans un Worker préparé à l’ouverture (1er hachage)'] = inPage.wasmWorkerPrepared;
   results['@noble/hashes (Chromium)'] = inPage.noble;
   console.log('PBKDF2-HMAC-SHA-256, 600 000 itérations, un hachage :');
-  for (const [name, value] of Object.entries(results)) console.log(`  ${name.padEnd(46)} ${ms(value)}`);
+  for (const [name, value] of Object.entries(results)) console.log(`  ${name.padEnd(56)} ${ms(value)}`);
   const nativeCore = results['natif (noyau)'];
   const openssl = results['natif (OpenSSL)'];
   const worker = inPage.wasmWorker;
-  if (nativeCore) console.log(`  wasm (Worker) / noyau natif : ${(worker / nativeCore).toFixed(2)} (objectif ≤ 1,3)`);
-  console.log(`  @noble/hashes (Chromium) / wasm (Worker) : ${(inPage.noble / worker).toFixed(2)} (objectif ≥ 1,5)`);
+  const prepared = inPage.wasmWorkerPrepared;
+  if (nativeCore) {
+    console.log(`  wasm (Worker, 1er appel) / noyau natif : ${(worker / nativeCore).toFixed(2)} ; `
+      + `Worker préparé : ${(prepared / nativeCore).toFixed(2)} (objectif ≤ 1,3)`);
+  }
+  console.log(`  @noble/hashes (Chromium) / wasm (Worker, 1er appel) : ${(inPage.noble / worker).toFixed(2)} ; `
+    + `Worker préparé : ${(inPage.noble / prepared).toFixed(2)} (objectif ≥ 1,5)`);
   const size = (file: string) => `${(statSync(join(build_, 'app', file)).size / 1024).toFixed(1)} Kio`;
   console.log(`  module du Worker bativa_crypto.wasm : ${size('bativa_crypto.wasm')} (objectif < 50 Kio)`);
   console.log(`  module principal bativa_core.wasm : ${size('bativa_core.wasm')}`);

@@ -38,6 +38,14 @@ async function run(): Promise<Record<string, unknown>> {
   const warmStart = performance.now();
   await worker.hash('654321', SALT);
   const wasmWorkerWarm = performance.now() - warmStart;
+  // A new Worker readied as a sign-in form opens, then the user's first hash after half a
+  // second of typing.
+  const prepared = new HashWorker(() => new Worker(new URL('./hash_worker.js', location.href)));
+  await prepared.prepare();
+  await new Promise((resolve) => setTimeout(resolve, 500));
+  const preparedStart = performance.now();
+  await prepared.hash('123456', SALT);
+  const wasmWorkerPrepared = performance.now() - preparedStart;
   const salt = Uint8Array.from(SALT.match(/../g) ?? [], (pair) => parseInt(pair, 16));
   const nobleStart = performance.now();
   pbkdf2(sha256, '123456', salt, { c: 600000, dkLen: 32 });
@@ -79,7 +87,7 @@ async function run(): Promise<Record<string, unknown>> {
     editsWithTombstones.push(performance.now() - editStart);
   }
   return {
-    webcrypto, wasmWorker, wasmWorkerWarm, noble, sameDigest: viaWebCrypto === viaWorker, save: summary(saves),
+    webcrypto, wasmWorker, wasmWorkerWarm, wasmWorkerPrepared, noble, sameDigest: viaWebCrypto === viaWorker, save: summary(saves),
     edit: summary(edits), editWithTombstones: summary(editsWithTombstones), rawPut: summary(puts),
   };
 }

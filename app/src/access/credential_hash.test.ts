@@ -51,7 +51,7 @@ test('a worker whose module cannot load answers with the failure', async () => {
   assert.deepEqual(reply, { id: 2, erreur: 'wasm absent' });
 });
 
-test('the hashing worker answers each request by id, and a worker that cannot start leaves the page thread', async () => {
+test('the hashing worker answers each request by id after its preparation, and a worker that cannot start leaves the page thread', async () => {
   const known = 'b6579bd51794353d1c7e3ddad2e44147ca2e049455c4813a62acc57c100565ec';
   const salt = '00112233445566778899aabbccddeeff';
   // A stand-in worker answering through the real protocol, on a later turn.
@@ -69,10 +69,14 @@ test('the hashing worker answers each request by id, and a worker that cannot st
     }
   }
   const answering = new HashWorker(() => new AnsweringWorker() as unknown as Worker);
-  const [a, b] = await Promise.all([answering.hash('123456', salt), answering.hash('654321', salt)]);
+  // The preparation asked as a form opens goes first and changes no answer.
+  const [, a, b] = await Promise.all([
+    answering.prepare(), answering.hash('123456', salt), answering.hash('654321', salt),
+  ]);
   assert.equal(a, known);
   assert.notEqual(b, known);
   const broken = new HashWorker(() => new BrokenWorker() as unknown as Worker);
+  await broken.prepare();
   assert.equal(await broken.hash('123456', salt), known);
   await assert.rejects(broken.hash('123456', 'xyz'), new CredentialHashError(BAD_SALT));
 });

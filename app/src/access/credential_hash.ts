@@ -53,7 +53,14 @@ export class HashWorker {
   private readonly client: WorkerClient<HashQuestion, string>;
 
   constructor(spawn: () => Worker = spawnHashWorker) {
-    this.client = new WorkerClient(spawn, (question) => hashOnPageThread(question.secret, question.sel_hex));
+    this.client = new WorkerClient(spawn, async (question) =>
+      question.preparer ? '' : hashOnPageThread(question.secret, question.sel_hex));
+  }
+
+  // Starts the worker and has it ready its module while the user types; a failure
+  // shows at the hash itself.
+  async prepare(): Promise<void> {
+    await this.client.run({ secret: '', sel_hex: '', preparer: true }).catch(() => undefined);
   }
 
   async hash(secret: string, selHex: string): Promise<string> {
@@ -66,6 +73,12 @@ const hashWorker = new HashWorker();
 
 // Hash(secret, sel_hex) → 64 lower-case hexadecimal characters. Rejects with
 // CredentialHashError "Sel invalide." when `sel_hex` is not 32 hexadecimal characters.
+// Readies the hash of a sign-in form as it opens, where it will run in the worker (no
+// WebCrypto, as on a phone reaching the shared page over plain HTTP).
+export function prepareCredentialHash(): void {
+  if (!globalThis.crypto?.subtle) void hashWorker.prepare();
+}
+
 export const credentialHash: HashFunction = (secret, selHex) => {
   const subtle = globalThis.crypto?.subtle;
   if (subtle) return webCryptoHash(subtle, secret, selHex);

@@ -2,7 +2,7 @@
 // direct sign-in, with the personalisation of a first access. On success the token
 // goes into the session store and the shell takes the hand-over.
 import { useEffect, useMemo, useRef, useState } from 'preact/hooks';
-import { credentialHash } from '../../access/credential_hash';
+import { credentialHash, prepareCredentialHash } from '../../access/credential_hash';
 import type { Detection } from '../../collab/wifi_detection';
 import { joinWithCode, readSalt, signInRequest } from '../../collab/wifi_join_requests';
 import { storeWifiToken } from '../../collab/wifi_token';
@@ -54,6 +54,7 @@ export function JoinScreen({ detection, message, onSignedIn }: Props) {
   const card = useRef<HTMLDivElement>(null);
 
   useEffect(() => setError(message), [message]);
+  useEffect(prepareCredentialHash, []);
 
   const invited = facts !== null && facts.code !== '';
   const firstAccess = facts?.firstAccess === true;
