@@ -3,7 +3,7 @@
 // where `crypto.subtle` exists (secure contexts), else through the core in a Web
 // Worker so that the screen never freezes. Both give the same digits.
 import { coreCredentialHash } from '../core/accounts';
-import { BAD_SALT } from '../core/crypto_module';
+import { BAD_SALT, hexOf } from '../core/crypto_module';
 import { WorkerClient } from '../platform/worker_client';
 import type { HashQuestion } from './hash_worker_protocol';
 
@@ -20,10 +20,6 @@ function saltBytes(selHex: string): Uint8Array<ArrayBuffer> {
   const bytes = new Uint8Array(16);
   for (let i = 0; i < 16; i += 1) bytes[i] = parseInt(selHex.slice(2 * i, 2 * i + 2), 16);
   return bytes;
-}
-
-function hexOf(bytes: Uint8Array): string {
-  return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
 export async function webCryptoHash(subtle: SubtleCrypto, secret: string, selHex: string): Promise<string> {

@@ -95,7 +95,8 @@ async function instantiate(source: CryptoModuleSource): Promise<CryptoExports> {
   return crypto;
 }
 
-function hexOf(bytes: Uint8Array): string {
+// Bytes as lower-case hexadecimal, two characters each.
+export function hexOf(bytes: Uint8Array): string {
   return Array.from(bytes, (byte) => byte.toString(16).padStart(2, '0')).join('');
 }
 
