@@ -12,7 +12,6 @@ import { usePendingConflicts } from './backup/use_conflicts';
 import { browserWifiClient } from './collab/browser_wifi_client';
 import { HostSharing } from './collab/host_sharing';
 import type { WifiClient } from './collab/wifi_client';
-import { detectStart } from './collab/wifi_detection';
 import type { Detection } from './collab/wifi_detection';
 import type { WifiAccount } from './collab/wifi_token';
 import { endSession, sessionAccount } from './access/session';
@@ -131,8 +130,8 @@ async function startCollaborator(detection: Detection): Promise<Started> {
 // Start-up: which device this is, decided first; then, on the host device, the
 // accounts and the session, the organisation identity over its defaults, the
 // invitations and the Wi-Fi server's status, the counts.
-async function startUp(): Promise<Started> {
-  const detection = await detectStart();
+async function startUp(detecting: Promise<Detection>): Promise<Started> {
+  const detection = await detecting;
   if (detection.estSecondaire) return startCollaborator(detection);
   const store = await openStore();
   const sharing = new HostSharing(store);
@@ -145,14 +144,15 @@ async function startUp(): Promise<Started> {
   };
 }
 
-export function App() {
+// `detection`: which device this is, asked by the page's entry point as it starts.
+export function App({ detection }: { detection: Promise<Detection> }) {
   const product = productConfiguration();
   const [started, setStarted] = useState<Started | null>(null);
   const [failure, setFailure] = useState('');
   const layout = useLayout();
 
   useEffect(() => {
-    startUp().then(setStarted, (error: unknown) => setFailure(error instanceof Error ? error.message : String(error)));
+    startUp(detection).then(setStarted, (error: unknown) => setFailure(error instanceof Error ? error.message : String(error)));
   }, []);
 
   if (!started) {

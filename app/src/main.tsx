@@ -1,8 +1,10 @@
 // Entry point of the page: loads the core, then shows the application. Until then the
 // page shows its loading line, which the application keeps showing while it starts.
+// Which device this is needs no core: it is asked of the Wi-Fi server meanwhile.
 import { render } from 'preact';
 import { loadCore } from './core/core';
 import { App } from './App';
+import { detectStart } from './collab/wifi_detection';
 import { productName } from './core/catalogue';
 import './ui/styles/app.css';
 
@@ -10,10 +12,11 @@ const root = document.getElementById('app');
 
 async function start(): Promise<void> {
   if (!root) return;
+  const detection = detectStart();
   await loadCore();
   document.title = productName();
   document.getElementById('chargement')?.remove();
-  render(<App />, root);
+  render(<App detection={detection} />, root);
 }
 
 void start();
