@@ -102,12 +102,13 @@ CommandAnswer merge_package_command(const Json& arguments) {
     });
 }
 
-// {table, id, local, distant} → {module, fiche, version_locale, version_distante,
+// {table, id, local, distant, devise} → {module, fiche, version_locale, version_distante,
 // lignes: [{cle, libelle, local, distant, different}]}.
 CommandAnswer compare_conflict_command(const Json& arguments) {
     const ConflictComparison comparison =
         compare_conflict(text_argument(arguments, "table"), text_argument(arguments, "id"),
-                         json_argument(arguments, "local"), json_argument(arguments, "distant"));
+                         json_argument(arguments, "local"), json_argument(arguments, "distant"),
+                         text_argument(arguments, "devise"));
     Json rows = Json::array();
     for (const ComparisonRow& row : comparison.rows)
         rows.push_back({{"cle", row.key}, {"libelle", row.label}, {"local", row.local}, {"distant", row.distant},

@@ -1,8 +1,11 @@
 #include <cmath>
+#include <string>
+#include <unordered_set>
 
 #include "api/catalogue_json.hpp"
 #include "api/command_groups.hpp"
 #include "catalogue/catalogue.hpp"
+#include "catalogue/unique_code.hpp"
 #include "fields/money_format.hpp"
 #include "util/value.hpp"
 
@@ -43,6 +46,24 @@ CommandAnswer new_record(const Json& arguments) {
     return CommandAnswer::success(new_record_defaults(module_argument(arguments), clock_argument(arguments)));
 }
 
+// {module, code, utilises: texts} → the code, or the next free one when it is used.
+CommandAnswer free_code_command(const Json& arguments) {
+    std::unordered_set<std::string> used;
+    const Json& listed = json_argument(arguments, "utilises");
+    if (listed.is_array())
+        for (const Json& code : listed)
+            if (code.is_string()) used.insert(code.get<std::string>());
+    return CommandAnswer::success(free_code(text_argument(arguments, "code"), used));
+}
+
+// {module} → [{table, cle}]: the code columns of every module sharing the module's code prefix.
+CommandAnswer code_columns_command(const Json& arguments) {
+    Json columns = Json::array();
+    for (const CodeColumn& column : code_columns_sharing_prefix(module_argument(arguments)))
+        columns.push_back(Json{{"table", column.table}, {"cle", column.cle}});
+    return CommandAnswer::success(std::move(columns));
+}
+
 CommandAnswer required_summary(const Json& arguments) {
     return CommandAnswer::success(required_field_summary(module_argument(arguments)));
 }
@@ -60,6 +81,8 @@ void add_catalogue_commands(std::vector<CommandEntry>& entries) {
         {"recalculer", recompute_values},
         {"valeurs_nouvelle_fiche", new_record},
         {"resume_champs_obligatoires", required_summary},
+        {"code_libre", free_code_command},
+        {"colonnes_code", code_columns_command},
         {"telephone_assistance", support_number},
     });
 }

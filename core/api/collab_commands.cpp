@@ -10,7 +10,9 @@
 
 #include "api/command_groups.hpp"
 #include "api/store_arguments.hpp"
+#include "catalogue/catalogue.hpp"
 #include "collab/collaborator_account.hpp"
+#include "collab/edit_merge.hpp"
 #include "collab/invitation.hpp"
 #include "collab/invitation_list.hpp"
 #include "collab/pulled_mutation.hpp"
@@ -162,6 +164,53 @@ CommandAnswer pulled_mutation_command(const Json& arguments) {
     return CommandAnswer::success(Json{{"action", "ignorer"}, {"journal", journal_fields_json(pulled.skipped)}});
 }
 
+// The module of `table`, or null for a table that is no module's.
+const ModuleDefinition* module_argument(const Json& arguments) {
+    return module_by_table(text_argument(arguments, "table"));
+}
+
+CommandAnswer unknown_table(const Json& arguments) {
+    return CommandAnswer::failure("Table inconnue : " + text_argument(arguments, "table"));
+}
+
+// {table, base, valeurs} → {field: its value in `base`} for each field the edit changed.
+CommandAnswer changed_fields_command(const Json& arguments) {
+    const ModuleDefinition* module = module_argument(arguments);
+    if (module == nullptr) return unknown_table(arguments);
+    return CommandAnswer::success(
+        changed_fields(*module, json_argument(arguments, "base"), json_argument(arguments, "valeurs")));
+}
+
+// {table, actuel, valeurs, base: changed fields → base values} →
+// {resultat: "fusion" | "conflit", fiche, pris: keys, conflits: keys}.
+CommandAnswer merge_edit_command(const Json& arguments) {
+    const ModuleDefinition* module = module_argument(arguments);
+    if (module == nullptr) return unknown_table(arguments);
+    EditMerge merge = merge_edit(*module, json_argument(arguments, "actuel"), json_argument(arguments, "valeurs"),
+                                 json_argument(arguments, "base"));
+    return CommandAnswer::success(Json{
+        {"resultat", merge.outcome == EditMergeOutcome::Merged ? "fusion" : "conflit"},
+        {"fiche", std::move(merge.record)},
+        {"pris", merge.taken},
+        {"conflits", merge.clashes},
+    });
+}
+
+// {table, actuel, vu} → true when the record moved since the delete saw it.
+CommandAnswer changed_since_command(const Json& arguments) {
+    const ModuleDefinition* module = module_argument(arguments);
+    if (module == nullptr) return unknown_table(arguments);
+    return CommandAnswer::success(
+        changed_since(*module, json_argument(arguments, "actuel"), json_argument(arguments, "vu")));
+}
+
+// {table, fiche} → the record's `id` and module fields only.
+CommandAnswer module_fields_command(const Json& arguments) {
+    const ModuleDefinition* module = module_argument(arguments);
+    if (module == nullptr) return unknown_table(arguments);
+    return CommandAnswer::success(module_fields_only(*module, json_argument(arguments, "fiche")));
+}
+
 // {mutation, erreur} → the journal entry of a change given up after repeated failures.
 CommandAnswer abandoned_mutation_command(const Json& arguments) {
     return CommandAnswer::success(journal_fields_json(
@@ -199,6 +248,10 @@ void add_collab_commands(std::vector<CommandEntry>& entries) {
         {"lire_mutation_tiree", pulled_mutation_command},
         {"journal_mutation_abandonnee", abandoned_mutation_command},
         {"instantane_wifi", snapshot_command},
+        {"champs_modifies", changed_fields_command},
+        {"fusionner_modification", merge_edit_command},
+        {"modifiee_depuis", changed_since_command},
+        {"champs_du_module", module_fields_command},
     });
 }
 

@@ -1,9 +1,12 @@
 #include "backup/conflict_resolution.hpp"
 
 #include <algorithm>
+#include <optional>
 
 #include "backup/sync_package.hpp"
 #include "catalogue/catalogue.hpp"
+#include "fields/amount_field.hpp"
+#include "fields/money_format.hpp"
 #include "store/record_envelope.hpp"
 #include "util/utf8.hpp"
 #include "util/value.hpp"
@@ -18,11 +21,13 @@ std::string first_characters(std::string_view text, std::size_t count) {
     return encode_utf8(std::u32string_view(code_points).substr(0, count));
 }
 
-std::string shown_value(const Json& record, const std::string& key) {
+// `currency` is set for an amount field: a value that is not blank is shown in money format.
+std::string shown_value(const Json& record, const std::string& key, std::optional<std::string_view> currency) {
     if (!record.is_object()) return std::string(kMissing);
     const auto found = record.find(key);
     if (found == record.end() || found->is_null()) return std::string(kMissing);
     if (found->is_array() || found->is_object()) return found->dump(-1, ' ', false, Json::error_handler_t::replace);
+    if (currency && !is_empty_value(*found)) return money_format(*found, *currency);
     return value_text(*found);
 }
 
@@ -39,7 +44,8 @@ bool values_differ(const Json& local, const Json& distant, const std::string& ke
 }  // namespace
 
 ConflictComparison compare_conflict(std::string_view table, std::string_view id, const Json& local,
-                                    const Json& distant) {
+                                    const Json& distant, std::string_view currency) {
+    const std::string word = currency_word(currency);
     ConflictComparison comparison;
     const ModuleDefinition* module = module_by_table(table);
     comparison.module = module ? module->nom : std::string(table);
@@ -59,11 +65,11 @@ ConflictComparison compare_conflict(std::string_view table, std::string_view id,
     add_keys(local);
     add_keys(distant);
     for (const std::string& key : keys) {
-        std::string label = key;
-        if (module)
-            for (const FieldDefinition& field : module->champs)
-                if (field.cle == key) label = field.libelle;
-        comparison.rows.push_back({key, label, shown_value(local, key), shown_value(distant, key),
+        const FieldDefinition* field = module ? find_field(*module, key) : nullptr;
+        const std::string label = field ? field->libelle : key;
+        std::optional<std::string_view> amount;
+        if (field && is_amount_field(*field)) amount = word;
+        comparison.rows.push_back({key, label, shown_value(local, key, amount), shown_value(distant, key, amount),
                                    values_differ(local, distant, key)});
     }
     return comparison;

@@ -27,8 +27,10 @@ struct ConflictComparison {
     std::vector<ComparisonRow> rows;  // local keys in order, then keys only in `distant`; no envelope keys
 };
 
+// Amounts are shown in money format with `currency` (the organisation's `devise`,
+// "FCFA" when blank), other values as text.
 ConflictComparison compare_conflict(std::string_view table, std::string_view id, const Json& local,
-                                    const Json& distant);
+                                    const Json& distant, std::string_view currency = "FCFA");
 
 enum class ConflictChoice { KeepLocal, TakeDistant };
 

@@ -57,7 +57,7 @@ TEST(ConflictComparison, ListsTheFieldsWithLabelsAndMarksTheDifferences) {
                        (row.differs ? "≠" : "="));
     EXPECT_EQ(rows, (std::vector<std::string>{
                         "client_nom|Nom du client|Dalle|Dalle|=",
-                        "montant_verse|Avances reçues|150000|200000|≠",
+                        "montant_verse|Avances reçues|150 000 FCFA|200 000 FCFA|≠",
                         "note|note|—|—|≠",
                         "reste|reste|—|[1]|≠",
                     }));
