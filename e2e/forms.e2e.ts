@@ -58,7 +58,7 @@ test('an amount reached with Tab is replaced by what is typed; a click puts the 
 });
 
 for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [string, Viewport][]) {
-  test(`a decimal separator is refused in days worked, with a hint (${name})`, async () => {
+  test(`half days and decimal quantities count in the totals; a negative quantity is refused (${name})`, async () => {
     const { page, errors } = await hosted.freshPage(viewport);
     await setUp(page);
     await newRecord(page, CREW, 'Fiche ouvrier / paie');
@@ -66,17 +66,27 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [s
     await typeInto(page, 'Tarif journalier (FCFA) *', '10000');
     await days.click();
     await page.keyboard.type('5,5');
-    await waitForText(page, '.note-refus', 'Nombre entier uniquement, sans virgule.');
-    await eventually(inputValue(days), '5');
-    await waitForText(page, '.valeur-calculee', '50 000 FCFA');
-    // A pasted decimal is refused whole.
-    await page.keyboard.insertText('7.5');
-    await eventually(inputValue(days), '5');
-    await days.blur();
-    await page.locator('.note-refus').waitFor({ state: 'detached' });
+    await eventually(inputValue(days), '5,5');
+    await waitForText(page, '.valeur-calculee', '55 000 FCFA');
+    // Tab: the value and its total stay, shown in the French decimal format.
+    await page.keyboard.press('Tab');
+    await eventually(inputValue(days), '5,5');
+    await waitForText(page, '.valeur-calculee', '55 000 FCFA');
+    assert.equal(await page.locator('.note-refus').count(), 0);
     // A money field keeps reading "25.000" as 25000.
     await typeInto(page, 'Payé / Avance (FCFA) *', '25.000');
-    await waitForText(page, '.valeur-calculee', '25 000 FCFA');
+    await waitForText(page, '.valeur-calculee', '30 000 FCFA');
+    await typeInto(page, 'Jours travaillés *', '-1');
+    await page.locator('.pied-formulaire').getByRole('button', { name: 'Enregistrer' }).click();
+    await waitForText(page, '.erreur-champ', 'Le champ « Jours travaillés » ne peut pas être négatif.');
+
+    // Sand by the m³: 12,5 at 15 000 is 187 500.
+    await page.locator('.pied-formulaire').getByRole('button', { name: 'Annuler' }).click();
+    await button(page, 'Abandonner').click();
+    await newRecord(page, QUOTES, 'Devis / Reçu chantier');
+    await typeInto(page, 'Tarif unitaire (FCFA) *', '15000');
+    await typeInto(page, 'Quantité unités *', '12,5');
+    await waitForText(page, '.valeur-calculee', '187 500 FCFA');
     assert.deepEqual(errors, []);
   });
 

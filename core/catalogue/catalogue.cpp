@@ -49,6 +49,14 @@ FieldDefinition reference(std::string cle, std::string libelle, std::string tabl
     return field;
 }
 
+// A required short quantity that may hold decimals (12,5 m³, half days) but never goes
+// below 0.
+FieldDefinition quantity(std::string libelle) {
+    FieldDefinition field = required("quantite", std::move(libelle), FieldType::Decimal, Width::Court);
+    field.refuse_negatif = true;
+    return field;
+}
+
 // An optional short computed field.
 FieldDefinition computed(std::string cle, std::string libelle, Formula formula) {
     FieldDefinition field;
@@ -180,7 +188,7 @@ ModuleDefinition quotes_module() {
         choice("etape_travaux", "Phase gros œuvre", FieldType::Select,
                {"Implantation & Fouilles", "Fondations & Soubassement", "Élévation parpaings",
                 "Chaînage & Poteaux", "Coffrage & Dalle", "Crépissage & Finitions", "Clôture complète"}),
-        required("quantite", "Quantité unités", FieldType::Entier, Width::Court),
+        quantity("Quantité unités"),
         required("prix_unitaire", "Tarif unitaire", FieldType::Montant, Width::Court),
         computed("montant_total", "Total tranche", product_total()),
         required("montant_verse", "Acompte reçu", FieldType::Montant, Width::Court),
@@ -223,7 +231,7 @@ ModuleDefinition materials_module() {
                 "Fer à béton 8", "Sable rivière m³", "Gravier concassé", "Planches coffrage",
                 "Fil d'attache / Clous"}),
         required("fournisseur", "Fournisseur", FieldType::Texte, Width::Court),
-        required("quantite", "Quantité livrée", FieldType::Entier, Width::Court),
+        quantity("Quantité livrée"),
         required("prix_unitaire", "Prix unitaire", FieldType::Montant, Width::Court),
         computed("montant_total", "Coût matériaux", product_total()),
         required("montant_verse", "Montant réglé", FieldType::Montant, Width::Court),
@@ -263,7 +271,7 @@ ModuleDefinition crew_module() {
                 "Gardien chantier"}),
         required("telephone", "Téléphone", FieldType::Texte, Width::Court),
         reference("code_chantier", "Code chantier", kSitesTable),
-        required("quantite", "Jours travaillés", FieldType::Entier, Width::Court),
+        quantity("Jours travaillés"),
         required("prix_unitaire", "Tarif journalier", FieldType::Montant, Width::Court),
         computed("montant_total", "Salaire dû", product_total()),
         required("montant_verse", "Payé / Avance", FieldType::Montant, Width::Court),

@@ -52,6 +52,7 @@ struct FieldDefinition {
     std::vector<std::string> options;  // select / statut, in display order
     std::string reference;             // referenced table, for FieldType::Reference
     Formula calcule;                   // for FieldType::Calcule
+    bool refuse_negatif = false;       // a "decimal" below 0 is refused on save, as an "entier" is
 };
 
 // One test on a record's value, all tests of an indicator must hold.

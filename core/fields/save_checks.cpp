@@ -25,6 +25,12 @@ std::optional<std::string> date_error(const FieldDefinition& field, const Json& 
     return std::move(check.message);
 }
 
+// Whole numbers and amounts never go below 0, nor do the decimals marked so (quantities).
+bool refuses_negative(const FieldDefinition& field) {
+    if (field.type == FieldType::Decimal) return field.refuse_negatif;
+    return field.type == FieldType::Entier || field.type == FieldType::Montant;
+}
+
 }  // namespace
 
 void trim_text_values(const ModuleDefinition& module, Json& values) {
@@ -41,7 +47,7 @@ std::optional<std::string> field_save_error(const FieldDefinition& field, const 
     const Json value = value_of(values, field.cle);
     if (field.obligatoire && is_empty_value(value)) return required_message(field);
     if (auto message = date_error(field, value)) return message;
-    if (field.type != FieldType::Entier && field.type != FieldType::Montant) return std::nullopt;
+    if (!refuses_negative(field)) return std::nullopt;
     if (value.is_null() || value == "") return std::nullopt;
     const auto number = js_number(value);
     if (number && *number < 0) return "Le champ « " + field.libelle + " » ne peut pas être négatif.";

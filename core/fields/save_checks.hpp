@@ -29,7 +29,8 @@ struct SaveCheck {
 void trim_text_values(const ModuleDefinition& module, Json& values);
 
 // The first failing check of one field, or nothing: required and empty; else a date
-// that fails full validation; else an "entier" or "montant" that reads below 0.
+// that fails full validation; else an "entier", a "montant" or a "decimal" marked
+// `refuse_negatif` that reads below 0.
 std::optional<std::string> field_save_error(const FieldDefinition& field, const Json& values);
 
 // The checks before a save. Without the right to write, only the refusal "Rôle Lecteur :

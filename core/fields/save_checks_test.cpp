@@ -5,6 +5,7 @@
 #include <string>
 #include <vector>
 
+#include "catalogue/catalogue.hpp"
 #include "fields/field_fixture.hpp"
 
 namespace bativa::core {
@@ -19,12 +20,13 @@ ModuleDefinition site_module() {
         make_field("date_debut", "Date début", FieldType::Date, true),
         make_field("surface_m2", "Surface m²", FieldType::Decimal, true),
         make_field("montant_attendu", "Montant marché", FieldType::Montant, true),
-        make_field("quantite", "Quantité unités", FieldType::Entier, false),
+        make_field("quantite", "Quantité unités", FieldType::Decimal, false),
         make_field("reste_a_payer", "Reste à encaisser", FieldType::Calcule, false),
         make_field("statut", "Statut chantier", FieldType::Statut, true),
         make_field("observations", "Plans et consignes", FieldType::Textarea, false),
     };
     module.champs[6].options = {"En cours", "Livré"};
+    module.champs[4].refuse_negatif = true;
     return module;
 }
 
@@ -58,6 +60,8 @@ TEST(SaveChecks, OneChangedValueGivesItsMessage) {
         {"montant_attendu", "abc", ""},
         {"montant_attendu", "", "Le champ « Montant marché » est obligatoire."},
         {"quantite", -1, "Le champ « Quantité unités » ne peut pas être négatif."},
+        {"quantite", -0.5, "Le champ « Quantité unités » ne peut pas être négatif."},
+        {"quantite", 12.5, ""},
         {"quantite", nullptr, ""},
         {"surface_m2", -2.5, ""},
         {"statut", "", "Le champ « Statut chantier » est obligatoire."},
@@ -145,6 +149,29 @@ TEST(SaveChecks, TextsAreSavedWithoutTheSpaceAroundThem) {
     Json not_an_object = Json::array({" a "});
     trim_text_values(module, not_an_object);
     EXPECT_EQ(not_an_object, Json::array({" a "}));
+}
+
+// Sand by the m³, plaster by the m², half days: the three quantities of the catalogue take
+// decimals into their totals and still refuse a value below 0.
+TEST(SaveChecks, CatalogueQuantitiesTakeDecimalsAndRefuseNegatives) {
+    struct Case {
+        const char* module;
+        const char* label;
+    };
+    for (const Case& c : {Case{"module2", "Quantité unités"}, Case{"module3", "Quantité livrée"},
+                          Case{"module4", "Jours travaillés"}}) {
+        const ModuleDefinition& module = module_by_id(c.module);
+        const FieldDefinition* quantity = find_field(module, "quantite");
+        ASSERT_NE(quantity, nullptr);
+        EXPECT_EQ(quantity->type, FieldType::Decimal) << c.module;
+        Json values = {{"quantite", 12.5}, {"prix_unitaire", 15000}, {"montant_verse", 0}};
+        recompute(module, values);
+        EXPECT_EQ(values["montant_total"], 187500) << c.module;
+        EXPECT_EQ(field_save_error(*quantity, values), std::nullopt) << c.module;
+        values["quantite"] = -0.5;
+        EXPECT_EQ(field_save_error(*quantity, values).value_or(""),
+                  std::string("Le champ « ") + c.label + " » ne peut pas être négatif.");
+    }
 }
 
 }  // namespace

@@ -3,7 +3,7 @@
 // Reached by the keyboard it selects its whole value, so that typing replaces it; a
 // click puts the caret between the same digits as in the grouped display. An `entier`
 // refuses a decimal separator, and the digits typed right after it, and says why: "5,5"
-// days typed in a row stays 5, never 55.
+// typed in a row stays 5, never 55.
 import { useRef, useState } from 'preact/hooks';
 import { displayTypedNumber, parseTypedNumber } from '../../core/fields';
 import type { RecordValue } from '../../types/catalogue';
