@@ -142,8 +142,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     const { page, errors } = await hosted.freshPage(viewport);
     await setUp(page, hosted.host().url);
     await openModule(page, SITES);
-    await importFile(page, 'chantier.csv', 'code_chantier;client_nom;montant_attendu;montant_verse;observations\n'
-      + 'CHA-2026-0417;Mme Ngoma;3800000;0;"Dalle * R+1\nPoteaux d\'angle (4)"\n');
+    await importFile(page, 'chantier.csv', 'code_chantier;client_nom;telephone;montant_attendu;montant_verse;observations\n'
+      + 'CHA-2026-0417;Mme Ngoma;06 612 34 56;3800000;0;"Dalle * R+1\nPoteaux d\'angle (4)"\n');
     await waitForText(page, infoBar, '1 ligne(s) importée(s) depuis le fichier CSV.');
     const line = page.locator('.tableau-liste tbody tr').first();
     if (isPhone(page)) await line.locator('td.cellule-telephone').first().click();
@@ -151,10 +151,12 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     await button(page, 'WhatsApp').click();
     await waitForText(page, infoBar, 'WhatsApp ouvert avec le récapitulatif de la fiche.');
     const encodedDate = today('%2F');
-    await eventually(lastOpenedLink, 'https://wa.me/242065004782?text='
+    // Addressed to the client's own number, in international form (Congo: 242).
+    await eventually(lastOpenedLink, 'https://wa.me/242066123456?text='
       + '*Mon%20Entreprise%20%E2%80%94%20Chantier%20ma%C3%A7onnerie*'
       + '%0A-%20Code%20chantier%20%3A%20CHA-2026-0417'
       + '%0A-%20Nom%20du%20client%20%3A%20Mme%20Ngoma'
+      + '%0A-%20T%C3%A9l%C3%A9phone%20client%20%3A%2006%20612%2034%2056'
       + `%0A-%20Date%20d%C3%A9but%20%3A%20${encodedDate}%0A-%20Fin%20pr%C3%A9vue%20%3A%20${encodedDate}`
       + '%0A-%20Montant%20march%C3%A9%20%3A%203%20800%20000%20FCFA'
       + '%0A-%20Avances%20re%C3%A7ues%20%3A%200%20FCFA'
@@ -201,6 +203,7 @@ test('in a phone browser without the host: the CSV downloaded, the recap opened 
   await waitForText(page, infoBar, 'WhatsApp ouvert avec le récapitulatif de la fiche.');
   const opened = await tab;
   await opened.waitForURL(/^https:\/\/wa\.me\//);
-  assert.match(opened.url(), /^https:\/\/wa\.me\/242065004782\?text=\*Mon%20Entreprise%20%E2%80%94%20Bon%20mat%C3%A9riaux\*%0A-%20N%C2%B0%20bon/);
+  // A delivery note has no telephone field: the link names no one (WhatsApp asks for the contact).
+  assert.match(opened.url(), /^https:\/\/wa\.me\/\?text=\*Mon%20Entreprise%20%E2%80%94%20Bon%20mat%C3%A9riaux\*%0A-%20N%C2%B0%20bon/);
   assert.deepEqual(errors, []);
 });

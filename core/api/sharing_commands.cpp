@@ -4,6 +4,8 @@
 #include "api/command_groups.hpp"
 #include "csv/csv_file.hpp"
 #include "documents/record_recap.hpp"
+#include "documents/whatsapp_recipient.hpp"
+#include "fields/countries.hpp"
 #include "util/base64.hpp"
 
 namespace bativa::core {
@@ -49,6 +51,24 @@ CommandAnswer recap(const Json& arguments) {
                                                organisation_identity_from_json(json_argument(arguments, "structure"))));
 }
 
+// The calling code of the organisation's country (`paysCode`, "CG" → "+242").
+std::string_view calling_code_argument(const Json& arguments) {
+    return country_by_code(text_argument(arguments, "paysCode")).indicatif;
+}
+
+// {numero, paysCode} → the digits of the number in international form, "" for nobody.
+CommandAnswer recipient(const Json& arguments) {
+    return CommandAnswer::success(
+        whatsapp_recipient(text_argument(arguments, "numero"), calling_code_argument(arguments)));
+}
+
+// {module, fiche, paysCode} → the digits of the record's own telephone number in
+// international form, "" when it has none.
+CommandAnswer record_recipient(const Json& arguments) {
+    const std::string number = record_telephone(module_argument(arguments), json_argument(arguments, "fiche"));
+    return CommandAnswer::success(whatsapp_recipient(number, calling_code_argument(arguments)));
+}
+
 }  // namespace
 
 void add_sharing_commands(std::vector<CommandEntry>& entries) {
@@ -56,6 +76,8 @@ void add_sharing_commands(std::vector<CommandEntry>& entries) {
         {"exporter_csv", export_csv},
         {"lire_csv", read_csv},
         {"recapitulatif_fiche", recap},
+        {"destinataire_whatsapp", recipient},
+        {"destinataire_fiche", record_recipient},
     });
 }
 

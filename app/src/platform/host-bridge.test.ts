@@ -158,8 +158,9 @@ test('the WhatsApp link keeps only the digits and encodes the message as a URI c
     'https://wa.me/242065004782?text=Devis%20n%C2%B012%20%3A%201%20500%20000%20FCFA%2C%20l\'%C3%A9quipe%20' +
       '(dalle)%20~%20*ok*%20!%20100%25',
   );
-  assert.equal(whatsAppLink('a&b=c', ''), 'https://wa.me/242065004782?text=a%26b%3Dc');
-  assert.equal(whatsAppLink('x', 'pas de numéro'), 'https://wa.me/242065004782?text=x');
+  // No digit: the link names no one, and WhatsApp lets the user choose the contact.
+  assert.equal(whatsAppLink('a&b=c', ''), 'https://wa.me/?text=a%26b%3Dc');
+  assert.equal(whatsAppLink('x', 'pas de numéro'), 'https://wa.me/?text=x');
   assert.equal(whatsAppLink('coupé \uD83D', '1'), 'https://wa.me/1?text=coup%C3%A9%20%EF%BF%BD');
 });
 

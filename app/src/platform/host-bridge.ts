@@ -3,7 +3,7 @@
 // page's global scope; the page bundle never defines it, so a collaborator's browser
 // served by the Wi-Fi server finds none. Each wrapper decides per call: with the
 // entry point it calls the host command, without it it falls back on the browser.
-import { productName, supportTelephone } from '../core/catalogue';
+import { productName } from '../core/catalogue';
 
 // The global name under which the host injects `{ invoke(command, args) }`.
 export const hostEntryPointName = '__KOLVAR_HOTE__';
@@ -142,10 +142,10 @@ function wellFormed(text: string): string {
   return text.replace(/[\uD800-\uDBFF](?![\uDC00-\uDFFF])|(?<![\uD800-\uDBFF])[\uDC00-\uDFFF]/g, '\uFFFD');
 }
 
-// The click-to-chat link: the recipient's digits (the product's support number when the
-// recipient has none) and the message as a URI component.
+// The click-to-chat link: the recipient's digits (none: WhatsApp lets the user pick the
+// contact) and the message as a URI component.
 export function whatsAppLink(message: string, recipient: string): string {
-  const digits = recipient.replace(/\D/g, '') || supportTelephone().replace(/\D/g, '');
+  const digits = recipient.replace(/\D/g, '');
   return `${whatsAppPrefix}${digits}?text=${encodeURIComponent(wellFormed(message))}`;
 }
 

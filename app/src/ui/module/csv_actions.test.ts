@@ -90,16 +90,20 @@ test('a file that gives no record saves nothing and says why', async () => {
   }
 });
 
-test('the recap goes to WhatsApp without a number and is reported without waiting for the opening', () => {
+test('the recap goes to the record\'s own number in international form, to nobody without one', () => {
   const opened: [string, string][] = [];
   const neverOpens = (message: string, recipient: string) => {
     opened.push([message, recipient]);
     return new Promise<WhatsAppResult>(() => undefined);
   };
-  const message = sendRecordRecap(moduleById('module1'),
-    { code_chantier: 'CHA-1', montant_attendu: 3800000, observations: '' }, { nomOrganisme: 'Maçonnerie Ngoma' },
-    neverOpens);
-  assert.equal(message, recapSentMessage);
-  assert.deepEqual(opened, [['*Maçonnerie Ngoma — Chantier maçonnerie*\n- Code chantier : CHA-1\n'
-    + '- Montant marché : 3 800 000 FCFA', '']]);
+  const identity = { nomOrganisme: 'Maçonnerie Ngoma', paysCode: 'CG' };
+  const site = { code_chantier: 'CHA-1', telephone: '06 612 34 56', montant_attendu: 3800000, observations: '' };
+  // The screen reports at once: the opening is never awaited.
+  assert.equal(sendRecordRecap(moduleById('module1'), site, identity, neverOpens), recapSentMessage);
+  // A quote has no telephone field: the link names no one, never the product's support.
+  sendRecordRecap(moduleById('module2'), { numero_piece: 'CAI-1' }, identity, neverOpens);
+  sendRecordRecap(moduleById('module1'), { ...site, telephone: '' }, identity, neverOpens);
+  assert.deepEqual(opened.map(([, recipient]) => recipient), ['242066123456', '', '']);
+  assert.equal(opened[0]?.[0], '*Maçonnerie Ngoma — Chantier maçonnerie*\n- Code chantier : CHA-1\n'
+    + '- Téléphone client : 06 612 34 56\n- Montant marché : 3 800 000 FCFA');
 });

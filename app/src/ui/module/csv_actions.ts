@@ -1,6 +1,6 @@
 // The module screen's CSV tools and WhatsApp recap, each one function that reports the
 // sentence the info bar shows; saving, opening and storing come in as parameters.
-import { csvFile, readCsv, recordRecap } from '../../core/sharing';
+import { csvFile, readCsv, recordRecap, recordRecipient } from '../../core/sharing';
 import { bytesToBase64, openWhatsApp, saveFile } from '../../platform/host-bridge';
 import type { SaveResult, WhatsAppResult } from '../../platform/host-bridge';
 import type { ModuleDefinition, RecordValues } from '../../types/catalogue';
@@ -66,10 +66,12 @@ export const recapSentMessage = 'WhatsApp ouvert avec le récapitulatif de la fi
 
 type OpenWhatsApp = (message: string, recipient: string) => Promise<WhatsAppResult>;
 
-// Opens WhatsApp on the record's recap, addressed to the product's support number; the
-// screen does not wait for the opening.
-export function sendRecordRecap(module: ModuleDefinition, record: object, identity: object,
+// Opens WhatsApp on the record's recap, addressed to the record's own telephone number
+// (to nobody when it has none: WhatsApp then lets the user pick the contact); the screen
+// does not wait for the opening.
+export function sendRecordRecap(module: ModuleDefinition, record: object, identity: { paysCode?: unknown },
   open: OpenWhatsApp = openWhatsApp): string {
-  void open(recordRecap(module.id, record, identity), '');
+  const recipient = recordRecipient(module.id, record, String(identity.paysCode ?? ''));
+  void open(recordRecap(module.id, record, identity), recipient);
   return recapSentMessage;
 }

@@ -8,6 +8,7 @@ import { createCollaborator, resetAccess, setAccess } from '../../collab/collabo
 import type { InitialCredentials, NewCollaborator } from '../../collab/collaborators';
 import type { DeviceSession, HostSharing } from '../../collab/host_sharing';
 import { copyText } from '../../platform/clipboard';
+import { whatsAppRecipient } from '../../core/sharing';
 import { openWhatsApp } from '../../platform/host-bridge';
 import type { LocalStore } from '../../store/database';
 import type { Account } from '../../types/store';
@@ -137,7 +138,10 @@ export function TeamScreen({ store, account, identity, sharing, onDataChanged }:
       : "Message d'invitation copié dans le presse-papiers.");
   };
 
-  const sendOnWhatsApp = async (text: string, recipient: string) => say((await openWhatsApp(text, recipient)).message);
+  // To the collaborator's number in international form; to nobody without one (the code
+  // it carries must not go to a stranger).
+  const sendOnWhatsApp = async (text: string, number: string) =>
+    say((await openWhatsApp(text, whatsAppRecipient(number, String(identity.paysCode)))).message);
 
   return (
     <section class="ecran-equipe">
