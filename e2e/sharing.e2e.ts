@@ -10,7 +10,7 @@ import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { temporaryFolder } from './harness';
 import {
-  button, capture, DESKTOP, eventually, hostForThisFile, isPhone, journal, MATERIALS, openModule, PHONE, rows,
+  button, capture, CASH, DESKTOP, eventually, hostForThisFile, isPhone, journal, MATERIALS, openModule, PHONE, rows,
   setUp, SITES, waitForText,
 } from './page_helpers';
 
@@ -130,6 +130,29 @@ test('a comma file made by hand: labels with accents, a quoted cell over two lin
   assert.equal((await rows<Row>(page, 'chantiers_maconnerie')).length, 2, 'refused files write nothing');
   assert.deepEqual(errors, []);
 });
+
+for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as const) {
+  test(`a cash sheet saved by a French Excel (Windows-1252) is read, its types folded (${name})`, async () => {
+    const { page, errors } = await hosted.freshPage(viewport);
+    await setUp(page, hosted.host().url);
+    await openModule(page, CASH);
+    // "CSV (séparateur : point-virgule)": Windows-1252 bytes, types typed without accents.
+    const excel = Buffer.from('Motif ou outil;Type mouvement;Mode r\xe8glement;Montant;Statut\r\n'
+      + 'Avance client B\xe9ranger;Entree;Esp\xe8ces;200 000;Valid\xe9\r\n'
+      + 'Location b\xe9tonni\xe8re \x80;SORTIE;Wave;35 000;Valid\xe9\r\n', 'latin1');
+    await importFile(page, 'caisse-excel.csv', excel);
+    await waitForText(page, infoBar, '2 ligne(s) importée(s) depuis le fichier CSV. '
+      + "Le fichier n'était pas en UTF-8 : il a été lu en Windows-1252 (encodage d'Excel), vérifiez les accents.");
+    const stored = await rows<Row>(page, 'outillage_caisse');
+    assert.deepEqual(stored.map((record) => [record['designation'], record['type_mouvement'], record['mode_paiement']])
+      .sort(), [['Avance client Béranger', 'Entrée', 'Espèces'], ['Location bétonnière €', 'Sortie', 'Wave']]);
+    // The inflow counts as one in the cards.
+    const card = (label: string) => page.locator('.carte-indicateur', { hasText: label }).locator('.valeur-carte');
+    await eventually(() => card('Total entrées').innerText(), '200 000 FCFA');
+    await eventually(() => card('Solde net').innerText(), '165 000 FCFA');
+    assert.deepEqual(errors, []);
+  });
+}
 
 // The link the stand-in opener received last.
 async function lastOpenedLink(): Promise<string> {

@@ -30,8 +30,8 @@ const char* condition_op_name(RecordCondition::Op op) {
     switch (op) {
         case RecordCondition::Op::Equals: return "egal";
         case RecordCondition::Op::NotEquals: return "different";
-        case RecordCondition::Op::LowerEquals: return "egal_minuscule";
-        case RecordCondition::Op::LowerNotEquals: return "different_minuscule";
+        case RecordCondition::Op::FoldedEquals: return "egal_replie";
+        case RecordCondition::Op::FoldedNotEquals: return "different_replie";
     }
     return "egal";
 }

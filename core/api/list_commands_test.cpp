@@ -73,8 +73,8 @@ TEST(ListDefinition, IndicatorsComeAsData) {
     const Json cash = definition("module5")["indicateurs"];
     ASSERT_EQ(cash.size(), 4u);
     EXPECT_EQ(cash[2]["genre"], "somme_signee");
-    EXPECT_EQ(cash[2]["signe"]["op"], "egal_minuscule");
-    EXPECT_EQ(cash[2]["signe"]["valeur"], "entrée");
+    EXPECT_EQ(cash[2]["signe"]["op"], "egal_replie");
+    EXPECT_EQ(cash[2]["signe"]["valeur"], "entree");
     EXPECT_EQ(cash[3]["genre"], "compte");
     EXPECT_EQ(cash[3]["conditions"][0]["valeur"], "Validé");
 }

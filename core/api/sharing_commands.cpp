@@ -30,7 +30,8 @@ CommandAnswer export_csv(const Json& arguments) {
 
 // The records that a CSV file (`contenuBase64`, its bytes) gives the module, from its data
 // line `debut` (0 first), at most `nombre` of them (all when absent):
-// {fiches, lignes (the file's data lines), colonnes}; the French reason when it gives none.
+// {fiches, lignes (the file's data lines), colonnes, encodage ("utf-8", or "windows-1252"
+// for a file that is not UTF-8)}; the French reason when it gives none.
 CommandAnswer read_csv(const Json& arguments) {
     const auto bytes = base64_decode_lenient(text_argument(arguments, "contenuBase64"));
     if (!bytes) return CommandAnswer::failure(std::string(kCsvUnreadable));
@@ -43,7 +44,10 @@ CommandAnswer read_csv(const Json& arguments) {
     const CsvImport read = import_csv(module_argument(arguments), *bytes, clock_argument(arguments), range);
     if (!read.error.empty()) return CommandAnswer::failure(read.error);
     return CommandAnswer::success(
-        Json{{"fiches", read.records}, {"lignes", read.data_lines}, {"colonnes", read.matched_columns}});
+        Json{{"fiches", read.records},
+             {"lignes", read.data_lines},
+             {"colonnes", read.matched_columns},
+             {"encodage", read.read_as == CsvEncoding::Windows1252 ? "windows-1252" : "utf-8"}});
 }
 
 CommandAnswer recap(const Json& arguments) {

@@ -294,11 +294,12 @@ ModuleDefinition crew_module() {
 }
 
 ModuleDefinition cash_module() {
-    // A movement is an inflow when its type is "Entrée" (in any case); "Sortie", "Location
-    // matériel" and "Entretien outil" are outflows. Maintenance is money going out even
-    // though its name starts with the same letters.
-    const RecordCondition inflow{"type_mouvement", RecordCondition::Op::LowerEquals, "entrée"};
-    const RecordCondition outflow{"type_mouvement", RecordCondition::Op::LowerNotEquals, "entrée"};
+    // A movement is an inflow when its type is "Entrée" (in any case, with or without its
+    // accent, as spreadsheets write it: "ENTRÉE", "Entree"); "Sortie", "Location matériel"
+    // and "Entretien outil" are outflows. Maintenance is money going out even though its
+    // name starts with the same letters.
+    const RecordCondition inflow{"type_mouvement", RecordCondition::Op::FoldedEquals, "entree"};
+    const RecordCondition outflow{"type_mouvement", RecordCondition::Op::FoldedNotEquals, "entree"};
     ModuleDefinition m;
     m.id = "module5";
     m.nom = "Outillage, matériel et caisse";

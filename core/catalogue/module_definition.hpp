@@ -60,8 +60,8 @@ struct RecordCondition {
     enum class Op {
         Equals,               // text of the value == value (case and accents included)
         NotEquals,            // text of the value != value
-        LowerEquals,          // lower-cased text of the value == value
-        LowerNotEquals,       // lower-cased text of the value != value
+        FoldedEquals,         // text of the value, case and accents folded, == value (folded)
+        FoldedNotEquals,      // text of the value, case and accents folded, != value (folded)
     };
     std::string field;
     Op op = Op::Equals;

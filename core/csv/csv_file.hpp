@@ -3,6 +3,7 @@
 // order mark, ";" between cells, CR LF between lines) and the reading of any CSV file
 // into new records of a module.
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -37,6 +38,23 @@ std::string csv_file_name(const ModuleDefinition& module, const Clock& clock);
 
 // ------------------------------------------------------------------ import
 
+// The bytes of Windows-1252 text (what a French Excel writes in "CSV (séparateur :
+// point-virgule)") as UTF-8. Every byte is a character there: 0xE9 is "é", 0x80 "€",
+// 0x92 "’"; the five bytes 0x81, 0x8D, 0x8F, 0x90 and 0x9D stay their C1 control.
+std::string windows_1252_to_utf8(std::string_view bytes);
+
+enum class CsvEncoding { Utf8, Windows1252 };
+
+struct CsvText {
+    std::string text;  // UTF-8
+    CsvEncoding read_as = CsvEncoding::Utf8;
+};
+
+// The text of a chosen file's bytes: the bytes themselves when they are UTF-8 (or start
+// with its byte order mark, invalid sequences then becoming U+FFFD), else the bytes read
+// as Windows-1252. Nothing for bytes holding NUL: not a text file.
+std::optional<CsvText> csv_text_of(std::string_view bytes);
+
 // The lines of a CSV text: a leading U+FEFF removed, split at LF or CR LF except inside
 // double quotes (a quoted cell may hold line breaks and separators), lines empty after
 // trimming dropped.
@@ -61,6 +79,7 @@ struct CsvImport {
     std::string error;          // French message; empty when records were read
     std::size_t matched_columns = 0;
     std::size_t data_lines = 0;  // lines after the header, whatever part was read
+    CsvEncoding read_as = CsvEncoding::Utf8;
 };
 
 // The data lines to read: from `first` (0 is the line after the header), at most `count`.
@@ -69,16 +88,18 @@ struct CsvLineRange {
     std::size_t count = SIZE_MAX;
 };
 
-// Reads `text` (UTF-8) as records of `module`. The header cells match, lower-cased, the
-// first field whose key or label lower-cased is equal; other columns are ignored. Each
-// following line gives one record: `est_exemple` false, number fields cleaned as
-// csv_number, other matched cells as they are; computed fields recomputed; a field with
+// Reads a file's `bytes` (csv_text_of) as records of `module`. The header cells match,
+// lower-cased, the first field whose key or label lower-cased is equal; other columns are
+// ignored. Each following line gives one record: `est_exemple` false, number fields
+// cleaned as csv_number, a cell of a choice field that is one of its options with case
+// and accents folded ("ENTREE", "especes") written as that option, other matched cells
+// as they are; computed fields recomputed; a field with
 // an automatic value (code, today) that is missing or empty gets it, the code made at the
 // clock's time plus the line's rank in milliseconds so that lines read together do not
-// share a code. Errors: fewer than two lines (kCsvNoData), text that is not UTF-8 or
-// holds NUL bytes (kCsvUnreadable), no column matching a field of the module. Only the
+// share a code. Errors: fewer than two lines (kCsvNoData), bytes that hold NUL
+// (kCsvUnreadable), no column matching a field of the module. Only the
 // lines of `range` are built, so that a long file can be read in parts with one clock.
-CsvImport import_csv(const ModuleDefinition& module, std::string_view text, const Clock& clock,
+CsvImport import_csv(const ModuleDefinition& module, std::string_view bytes, const Clock& clock,
                      CsvLineRange range = {});
 
 }  // namespace bativa::core

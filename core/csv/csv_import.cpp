@@ -25,6 +25,23 @@ const FieldDefinition* field_for_header(const ModuleDefinition& module, const st
     return nullptr;
 }
 
+std::string folded(std::string_view text) { return remove_accents(to_lower(trim_js(text))); }
+
+// A choice cell as stored: the option it names, with case and accents folded; else as it is.
+std::string choice_cell(const FieldDefinition& field, const std::string& cell) {
+    const std::string wanted = folded(cell);
+    for (const std::string& option : field.options)
+        if (folded(option) == wanted) return option;
+    return cell;
+}
+
+// The value a matched cell gives its field.
+Json cell_value(const FieldDefinition& field, const std::string& cell) {
+    if (is_number_field(field.type)) return json_number(csv_number(cell));
+    if (field.type == FieldType::Select || field.type == FieldType::Statut) return choice_cell(field, cell);
+    return cell;
+}
+
 std::string no_matching_column(const ModuleDefinition& module) {
     return "Aucune colonne de ce fichier CSV ne correspond aux champs de « " + module.nom +
            " » : aucune ligne importée.";
@@ -90,14 +107,16 @@ double csv_number(std::string_view cell) {
     return number && std::isfinite(*number) ? *number : 0;
 }
 
-CsvImport import_csv(const ModuleDefinition& module, std::string_view text, const Clock& clock,
+CsvImport import_csv(const ModuleDefinition& module, std::string_view bytes, const Clock& clock,
                      CsvLineRange range) {
     CsvImport result;
-    if (text.find('\0') != std::string_view::npos || valid_utf8(text) != text) {
+    const std::optional<CsvText> text = csv_text_of(bytes);
+    if (!text) {
         result.error = kCsvUnreadable;
         return result;
     }
-    const std::vector<std::string_view> lines = csv_lines(text);
+    result.read_as = text->read_as;
+    const std::vector<std::string_view> lines = csv_lines(text->text);
     if (lines.size() < 2) {
         result.error = kCsvNoData;
         return result;
@@ -122,7 +141,7 @@ CsvImport import_csv(const ModuleDefinition& module, std::string_view text, cons
         for (std::size_t i = 0; i < columns.size() && i < cells.size(); ++i) {
             const FieldDefinition* field = columns[i];
             if (!field) continue;
-            values[field->cle] = is_number_field(field->type) ? json_number(csv_number(cells[i])) : Json(cells[i]);
+            values[field->cle] = cell_value(*field, cells[i]);
         }
         Clock line_clock = clock;
         line_clock.epoch_ms += static_cast<std::int64_t>(rank - 1);

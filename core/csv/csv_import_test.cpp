@@ -146,7 +146,6 @@ TEST(CsvImport, RefusesFilesThatGiveNoRecord) {
         {"empty file", "", std::string(kCsvNoData)},
         {"header only", "\xEF\xBB\xBFN° bon matériaux;Fournisseur\r\n\r\n  \r\n", std::string(kCsvNoData)},
         {"unrelated spreadsheet", "Nom,Prénom,Classe\nMoukoko,Jean,CM2\n", no_match},
-        {"not UTF-8", "Fournisseur\nSoci\xe9t\xe9\n", std::string(kCsvUnreadable)},
         {"binary bytes", std::string("PK\x03\x04\0\0\nFournisseur\nx", 20), std::string(kCsvUnreadable)},
     };
     for (const auto& c : cases) {
@@ -155,6 +154,52 @@ TEST(CsvImport, RefusesFilesThatGiveNoRecord) {
         EXPECT_EQ(read.error, c.error);
         EXPECT_TRUE(read.records.empty());
     }
+}
+
+// A French Excel saves "CSV (séparateur : point-virgule)" in Windows-1252.
+TEST(CsvImport, ReadsAFileThatIsNotUtf8AsWindows1252) {
+    const ModuleDefinition& cash = module_by_id("module5");
+    const std::string excel =
+        "Motif ou outil;Type mouvement;Mode r\xe8glement;Montant\r\n"
+        "B\xe9tonni\xe8re \x96 location \x80;Entree;esp\xe8ces;15 000\r\n"
+        "Ciment \x93Dangote\x94;SORTIE;Wave;3 500\r\n";
+    const CsvImport read = import_csv(cash, excel, kClock);
+    ASSERT_EQ(read.error, "");
+    EXPECT_EQ(read.read_as, CsvEncoding::Windows1252);
+    EXPECT_EQ(read.matched_columns, 4u);
+    ASSERT_EQ(read.records.size(), 2u);
+    EXPECT_EQ(read.records[0]["designation"], "Bétonnière – location €");
+    EXPECT_EQ(read.records[1]["designation"], "Ciment “Dangote”");
+    EXPECT_EQ(read.records[0]["montant_mvt"], 15000);
+
+    // The same file in UTF-8 is read as UTF-8; a UTF-8 file with one broken byte stays UTF-8.
+    EXPECT_EQ(import_csv(cash, windows_1252_to_utf8(excel), kClock).read_as, CsvEncoding::Utf8);
+    const CsvImport marked = import_csv(cash, "\xEF\xBB\xBFMotif ou outil\nCl\xe9\n", kClock);
+    EXPECT_EQ(marked.read_as, CsvEncoding::Utf8);
+    EXPECT_EQ(marked.records.at(0)["designation"], "Cl\uFFFD");
+    // Every byte has a character: the unassigned ones keep their control code point.
+    EXPECT_EQ(windows_1252_to_utf8("\x81\x9f\xa0\xff"), "\u0081\u0178\u00a0\u00ff");
+}
+
+// A choice typed in a spreadsheet without its accents or capitals is the option it names.
+TEST(CsvImport, ChoiceCellsFoldCaseAndAccentsOntoTheirOption) {
+    const ModuleDefinition& cash = module_by_id("module5");
+    const struct {
+        const char* cell;
+        const char* stored;
+    } cases[] = {
+        {"Entree", "Entrée"},          {"ENTRÉE", "Entrée"},   {"  entrée ", "Entrée"},
+        {"location MATERIEL", "Location matériel"},           {"Entrées diverses", "Entrées diverses"},
+        {"Annulée", "Annulée"},
+    };
+    for (const auto& c : cases) {
+        const CsvImport read = import_csv(cash, std::string("Type mouvement;Statut\n") + c.cell + ";" + c.cell + "\n",
+                                          kClock);
+        ASSERT_EQ(read.records.size(), 1u) << c.cell;
+        EXPECT_EQ(read.records[0]["type_mouvement"], c.stored) << c.cell;
+    }
+    const CsvImport status = import_csv(cash, "Statut\nvalide\n", kClock);
+    EXPECT_EQ(status.records.at(0)["statut"], "Validé");
 }
 
 TEST(CsvImport, ReadsBackAnExportedRegisterUnchanged) {

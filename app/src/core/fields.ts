@@ -50,7 +50,8 @@ export interface ListColumn {
 
 export interface RecordCondition {
   champ: string;
-  op: 'egal' | 'different' | 'egal_minuscule' | 'different_minuscule';
+  // "…_replie": the value's text with case and accents folded, against `valeur` (folded).
+  op: 'egal' | 'different' | 'egal_replie' | 'different_replie';
   valeur: string;
 }
 

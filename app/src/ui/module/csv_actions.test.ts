@@ -70,10 +70,24 @@ test('a long file is read part by part: every line saved once, in order, each wi
   assert.equal(new Set(stored.map((values) => values['reference_bon'])).size, 450);
 });
 
+test('a file saved by Excel in Windows-1252 is read, and the message says so', async () => {
+  const stored: RecordValues[] = [];
+  const excel = new Uint8Array([...new TextEncoder().encode('Fournisseur;Quantit'), 0xe9,
+    ...new TextEncoder().encode(' livr'), 0xe9, 0x65, 0x0d, 0x0a,
+    ...new TextEncoder().encode('Soci'), 0xe9, 0x74, 0xe9, ...new TextEncoder().encode(';12,5\r\n')]);
+  const outcome = await importCsv(materials(), file(excel), today, {
+    saveRecord: async (values) => { stored.push(values); },
+    progress: () => undefined,
+  });
+  assert.deepEqual(outcome, { read: true, message: '1 ligne(s) importée(s) depuis le fichier CSV. '
+    + "Le fichier n'était pas en UTF-8 : il a été lu en Windows-1252 (encodage d'Excel), vérifiez les accents." });
+  assert.deepEqual(stored.map((values) => [values['fournisseur'], values['quantite']]), [['Société', 12.5]]);
+});
+
 test('a file that gives no record saves nothing and says why', async () => {
   const cases: [string, string | Uint8Array<ArrayBuffer>, string][] = [
     ['header only', '\uFEFFN° bon matériaux;Fournisseur\r\n', 'Le fichier CSV ne contient aucune donnée à importer.'],
-    ['not UTF-8', new Uint8Array([0x46, 0x6f, 0x75, 0x72, 0x0a, 0xe9, 0xe9, 0x0a, 0x41]),
+    ['not a text file', new Uint8Array([0x89, 0x50, 0x4e, 0x47, 0x0d, 0x0a, 0x1a, 0x0a, 0, 0]),
       "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes."],
     ['unrelated columns', 'Nom,Classe\nMoukoko,CM2\n',
       'Aucune colonne de ce fichier CSV ne correspond aux champs de « Matériaux et approvisionnements » : '

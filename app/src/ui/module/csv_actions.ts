@@ -29,6 +29,8 @@ export interface CsvImportOutcome {
 }
 
 const unreadable = "Impossible de lire ce fichier CSV. Vérifiez l'encodage UTF-8 et les colonnes.";
+export const readAsWindows1252 =
+  "Le fichier n'était pas en UTF-8 : il a été lu en Windows-1252 (encodage d'Excel), vérifiez les accents.";
 
 // Lines built by the core per call: each call stays short, so the screen keeps answering.
 const linesPerReading = 200;
@@ -57,7 +59,8 @@ export async function importCsv(module: ModuleDefinition, file: Blob, now: Date,
       steps.progress(first + index + 1, reading.lignes);
     }
     if (first + linesPerReading >= reading.lignes) {
-      return { message: `${saved} ligne(s) importée(s) depuis le fichier CSV.`, read: true };
+      const encoding = reading.encodage === 'windows-1252' ? ` ${readAsWindows1252}` : '';
+      return { message: `${saved} ligne(s) importée(s) depuis le fichier CSV.${encoding}`, read: true };
     }
   }
 }

@@ -166,11 +166,12 @@ test('cancelled records leave the amounts but stay in plain counts; odd values a
   assert.deepEqual(indicatorsOver('module5', cash), [1000, 0, 1000, 1]);
 });
 
-test('the movement type decides the direction of cash, French capitals folded', () => {
+test('the movement type decides the direction of cash, capitals and accents folded', () => {
   // [type, inflows, outflows] for one movement of 500.
   const cases: [string, number, number][] = [
     ['Entrée', 500, 0],
     ['ENTRÉE', 500, 0], // an imported upper-case type still counts
+    ['Entree', 500, 0], // and one typed without its accent in a spreadsheet
     ['Sortie', 0, 500],
     ['Location matériel', 0, 500],
     ['Entretien outil', 0, 500], // maintenance is money spent

@@ -140,8 +140,8 @@ function holds(condition: RecordCondition, record: Record<string, unknown>): boo
   switch (condition.op) {
     case 'egal': return text === condition.valeur;
     case 'different': return text !== condition.valeur;
-    case 'egal_minuscule': return text.toLowerCase() === condition.valeur;
-    case 'different_minuscule': return text.toLowerCase() !== condition.valeur;
+    case 'egal_replie': return folded(text) === condition.valeur;
+    case 'different_replie': return folded(text) !== condition.valeur;
   }
 }
 
