@@ -73,7 +73,8 @@ test('a record sheet and a selection statement are saved as PDFs in the Document
   const code = (await text(page, '.titre-fiche')).replace(/^Fiche Chantier maçonnerie — /, '');
   await button(page, 'Exporter PDF').click();
   const sheetPath = savedPath(await infoStartingWith(page, 'Fichier enregistré dans : '), 'Portrait (A4 vertical)');
-  assert.match(basename(sheetPath), /^module1-portrait-\d{13}\.pdf$/);
+  // Named after the record: its code (a site's display key is its code too).
+  assert.equal(basename(sheetPath), `${code}.pdf`);
   assert.equal(join(documentsFolder(), basename(sheetPath)), sheetPath);
   const sheet = checkedPdfText(sheetPath);
   for (const expected of ['CHANTIER MAÇONNERIE', 'Mon Entreprise', `Réf. : ${code}`, 'Rubrique',
@@ -273,6 +274,7 @@ test('on a phone the action sheet previews and prints a record sheet; back close
   await dialog.getByRole('button', { name: 'Enregistrer PDF' }).click();
   const saved = savedPath(await statusStartingWith(page, 'Fichier enregistré dans : '), 'Portrait (A4 vertical)');
   assert.ok(existsSync(saved), saved);
+  assert.match(basename(saved), /^CHA-\d{4}-\d{4}\.pdf$/);
   // The shell's back request closes the preview first, leaving the list in place.
   await page.goBack();
   await dialog.waitFor({ state: 'detached' });
@@ -302,7 +304,7 @@ test('a browser without the host downloads the PDF under its name', async () => 
   const download = page.waitForEvent('download');
   await button(page, 'Exporter PDF').click();
   const file = await download;
-  assert.match(file.suggestedFilename(), /^module1-portrait-\d{13}\.pdf$/);
+  assert.match(file.suggestedFilename(), /^CHA-\d{4}-\d{4}\.pdf$/);
   assert.equal(await infoStartingWith(page, 'Fichier'),
     `Fichier « ${file.suggestedFilename()} » téléchargé. (Portrait (A4 vertical))`);
   const folder = mkdtempSync(join(tmpdir(), 'bativa-telechargement-'));

@@ -49,7 +49,7 @@ test('bativa-web.exe under Wine serves the application to Chromium, host command
   await saved.waitFor();
   const message = (await saved.textContent()) ?? '';
   const path = /^Fichier enregistré dans : (.*) \(Portrait \(A4 vertical\)\)$/.exec(message)?.[1];
-  assert.match(path ?? message, /^C:\\users\\[^\\]+\\Documents\\KOLVAR Bativa\\module1-portrait-\d{13}\.pdf$/);
+  assert.match(path ?? message, /^C:\\users\\[^\\]+\\Documents\\KOLVAR Bativa\\CHA-\d{4}-\d{4}\.pdf$/);
   const pdf = unixPath(path as string);
   assert.ok(existsSync(pdf), pdf);
   const text = spawnSync('pdftotext', [pdf, '-'], { encoding: 'utf8' });

@@ -4,6 +4,7 @@
 #include "documents/orientation_preference.hpp"
 #include "fields/date_rules.hpp"
 #include "documents/print_page.hpp"
+#include "documents/record_file_name.hpp"
 #include "qr/qr_image.hpp"
 #include "util/base64.hpp"
 
@@ -76,6 +77,12 @@ CommandAnswer reference(const Json& arguments) {
         record_reference(module_by_id(text_argument(arguments, "module")), json_argument(arguments, "fiche")));
 }
 
+// The PDF file name of the record's sheet: its code and its display key.
+CommandAnswer record_file(const Json& arguments) {
+    return CommandAnswer::success(
+        record_file_name(module_by_id(text_argument(arguments, "module")), json_argument(arguments, "fiche")));
+}
+
 // The orientation preference from its stored text (`texte`, absent when never stored).
 CommandAnswer orientations(const Json& arguments) {
     return CommandAnswer::success(orientation_preference_json(
@@ -93,6 +100,7 @@ void add_document_commands(std::vector<CommandEntry>& entries) {
         {"document_etat", list_statement_definition},
         {"document_vierge", blank_sheet_definition},
         {"reference_fiche", reference},
+        {"nom_fichier_fiche", record_file},
         {"lire_orientations", orientations},
     });
 }

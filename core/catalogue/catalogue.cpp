@@ -379,6 +379,12 @@ const FieldDefinition* find_field(const ModuleDefinition& module, std::string_vi
     return nullptr;
 }
 
+bool is_summed_field(const ModuleDefinition& module, std::string_view key) {
+    for (const IndicatorDefinition& indicator : module.indicateurs)
+        if (indicator.kind != IndicatorDefinition::Kind::Count && indicator.field == key) return true;
+    return false;
+}
+
 std::string_view support_telephone() { return "+242 06 500 47 82"; }
 
 }  // namespace bativa::core

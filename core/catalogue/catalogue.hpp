@@ -27,6 +27,10 @@ const ModuleDefinition* module_by_table(std::string_view table);
 // The module's field of key `key`, or nullptr.
 const FieldDefinition* find_field(const ModuleDefinition& module, std::string_view key);
 
+// Whether one of the module's indicators adds up the field `key` (a sum or a signed sum):
+// the fields whose total means something on a list statement.
+bool is_summed_field(const ModuleDefinition& module, std::string_view key);
+
 // The product's support telephone number, as shown to users.
 std::string_view support_telephone();
 

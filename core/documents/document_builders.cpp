@@ -149,13 +149,17 @@ Json list_statement(const ModuleDefinition& module, const Json& records, const S
     definition["densiteTableau"] = request.layout.density;
     definition["signable"] = true;
 
-    const bool has_amount =
-        std::any_of(fields.begin(), fields.end(), [](const FieldDefinition* f) { return f && is_amount_field(*f); });
-    if (has_amount && list.size() > 1) {
+    // Only the amounts the module's indicators add up have a total: a sum of unit prices
+    // means nothing.
+    std::vector<bool> summed;
+    for (std::size_t c = 0; c < keys.size(); ++c)
+        summed.push_back(fields[c] && is_amount_field(*fields[c]) && is_summed_field(module, keys[c]));
+    const bool has_total = std::find(summed.begin(), summed.end(), true) != summed.end();
+    if (has_total && list.size() > 1) {
         Json totals = Json::array();
         for (std::size_t c = 0; c < keys.size(); ++c) {
             if (c == 0) totals.push_back("TOTAL (" + std::to_string(list.size()) + ")");
-            else if (fields[c] && is_amount_field(*fields[c]))
+            else if (summed[c])
                 totals.push_back(money_format(member(request.sums, keys[c]), currency));
             else
                 totals.push_back("");

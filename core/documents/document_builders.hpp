@@ -47,7 +47,8 @@ struct StatementRequest {
 
 // The list statement of `records` (in the order given): headers and cells by column,
 // alignments from the table layout (header row "__header__", body rows by record `id`),
-// the totals row "TOTAL ({n})" when there are several records and an amount column,
+// the totals row "TOTAL ({n})" when there are several records and a column the module's
+// indicators add up (only those columns get their sum),
 // a reference only for a single record, the layout's density; signable.
 Json list_statement(const ModuleDefinition& module, const Json& records, const StatementRequest& request,
                     const DocumentContext& context);

@@ -142,6 +142,31 @@ TEST(ListStatement, TotalsRowOnlyForSeveralRecordsWithAnAmountColumn) {
                      .contains("ligneTotaux"));
 }
 
+// A landscape materials statement shows unit prices and payments too: only the amount the
+// indicators add up (the cost) gets a total.
+TEST(ListStatement, TotalsOnlyUnderTheAmountsTheIndicatorsAddUp) {
+    const ModuleDefinition& materials = module_by_id("module3");
+    const Json two = {
+        {{"id", "m1"}, {"reference_bon", "MAT-1"}, {"quantite", 12.5}, {"prix_unitaire", 15000},
+         {"montant_total", 187500}, {"montant_verse", 100000}, {"reste_a_payer", 87500}},
+        {{"id", "m2"}, {"reference_bon", "MAT-2"}, {"quantite", 4}, {"prix_unitaire", 5000},
+         {"montant_total", 20000}, {"montant_verse", 0}, {"reste_a_payer", 20000}},
+    };
+    const Json sums = {{"quantite", 16.5},      {"prix_unitaire", 20000}, {"montant_total", 207500},
+                       {"montant_verse", 100000}, {"reste_a_payer", 107500}};
+    const Json statement = list_statement(materials, two, {"État", PageOrientation::Landscape, {}, sums}, kContext);
+    ASSERT_EQ(statement["entetes"].size(), 9u);
+    std::map<std::string, std::string> totals;
+    for (std::size_t c = 0; c < statement["entetes"].size(); ++c)
+        totals[statement["entetes"][c].get<std::string>()] = statement["ligneTotaux"][c].get<std::string>();
+    EXPECT_EQ(totals["N° bon matériaux"], "TOTAL (2)");
+    EXPECT_EQ(totals["Coût matériaux"], "207 500 CDF");
+    EXPECT_EQ(totals["Prix unitaire"], "");
+    EXPECT_EQ(totals["Montant réglé"], "");
+    EXPECT_EQ(totals["Quantité livrée"], "");
+    EXPECT_EQ(statement["lignes"][0][4], "12.5");
+}
+
 TEST(ListStatement, AlignmentsComeFromTheTableLayout) {
     const ModuleDefinition& sites = module_by_id("module1");
     const Json layout = Json::parse(R"({

@@ -56,6 +56,12 @@ export function recordReference(moduleId: string, record: object): string {
   return call<string>('reference_fiche', { module: moduleId, fiche: record });
 }
 
+// The PDF file name of the record's sheet: "{code} - {display key}.pdf" through the safe
+// name rule ("CAI-2026-0417 - Elevation parpaings.pdf").
+export function recordFileName(moduleId: string, record: object): string {
+  return call<string>('nom_fichier_fiche', { module: moduleId, fiche: record });
+}
+
 // The orientation preference from its stored text (null when never stored).
 export function readOrientationPreference(text: string | null): OrientationPreference {
   return call<OrientationPreference>('lire_orientations', { texte: text ?? '' });

@@ -2,6 +2,7 @@
 // preview of a list statement or a record sheet, print, PDF export of a record or of the
 // ticked records, and the blank entry sheet, each reporting in the info bar.
 import { useMemo, useRef, useState } from 'preact/hooks';
+import { recordFileName } from '../../core/documents';
 import type { TableLayout } from '../../core/fields';
 import {
   exportFileName, exportPdf, listStatement, orientationOf, printWithMessage, recordSheet, saveBlankSheet, sharePdf,
@@ -65,22 +66,25 @@ export function useModuleDocuments({ module, identity, layout, info, setInfo }: 
       busy.current = false;
     }
   };
-  const exportDefinition = (definition: DocumentDefinition, openAfter: boolean) => report(() =>
-    exportPdf(definition, exportFileName(module.id, orientationOf(definition), new Date()), openAfter));
+  // A record's sheet is named after the record; a list after the module, the orientation and the time.
+  const exportDefinition = (definition: DocumentDefinition, openAfter: boolean, record?: StoredRecord) =>
+    report(() => exportPdf(definition, record ? recordFileName(module.id, record)
+      : exportFileName(module.id, orientationOf(definition), new Date()), openAfter));
 
   // The preview's definition, built again only when what it shows changes.
   const previewDefinition = useMemo(() => preview && definitionOf(preview),
     [preview, orientations.fiche, orientations.liste, layout, identity, module]);
+  const previewedRecord = preview?.kind === 'fiche' ? preview.records[0] : undefined;
   const previewElement = preview && previewDefinition ? (
     <DocumentPreview definition={previewDefinition} recordSheet={preview.kind === 'fiche'} status={info}
       onOrientation={(orientation) => choose(preview.kind, orientation)} onClose={() => setPreview(null)}
       actions={{
         print: () => report(() => printWithMessage(previewDefinition)),
-        save: () => exportDefinition(previewDefinition, false),
+        save: () => exportDefinition(previewDefinition, false, previewedRecord),
         // A list is shared as its PDF, one record as its recap on WhatsApp.
         share: preview.kind === 'liste' ? () => report(() => sharePdf(previewDefinition, module.id))
           : () => report(async () => sendRecordRecap(module, preview.records[0] ?? {}, identity)),
-        external: () => exportDefinition(previewDefinition, true),
+        external: () => exportDefinition(previewDefinition, true, previewedRecord),
       }} />
   ) : null;
 
@@ -102,7 +106,7 @@ export function useModuleDocuments({ module, identity, layout, info, setInfo }: 
     printRecord: (record: StoredRecord) =>
       report(() => printWithMessage(recordSheet(module, record, stored().fiche, context()))),
     exportRecord: (record: StoredRecord) =>
-      exportDefinition(recordSheet(module, record, stored().fiche, context()), false),
+      exportDefinition(recordSheet(module, record, stored().fiche, context()), false, record),
     exportSelection: (records: StoredRecord[]) =>
       exportDefinition(listStatement(module, records, `${module.nom} — Sélection`, stored().liste, layout,
         context()), false),
