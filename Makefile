@@ -13,7 +13,7 @@ CMAKE_BUILD := env -u MAKEFLAGS -u MAKELEVEL -u MFLAGS cmake --build
 
 # Debian packages the build, the application and the tests need.
 DEB_PACKAGES := g++ cmake make pkg-config libgtest-dev libbenchmark-dev nlohmann-json3-dev \
-  libssl-dev zlib1g-dev emscripten fonts-roboto-unhinted chromium xvfb xauth imagemagick \
+  libssl-dev zlib1g-dev emscripten fonts-roboto-unhinted fonts-dejavu-core chromium xvfb xauth imagemagick \
   librsvg2-bin xdg-utils libwebkit2gtk-4.1-dev x11-utils qpdf poppler-utils zbar-tools \
   g++-mingw-w64-x86-64-posix libz-mingw-w64-dev wine64 nsis
 

@@ -51,11 +51,13 @@ for (const [entry, name] of [
 }
 cpSync(join(wasmDir, 'bativa_core.wasm'), join(out, 'bativa_core.wasm'));
 cpSync(join(wasmDir, 'bativa_crypto.wasm'), join(out, 'bativa_crypto.wasm'));
-// The PDF writer's fonts, fetched by the page's core at its first drawing.
+// The PDF writer's fonts, fetched by the page's core at its first drawing: the Roboto
+// faces and DejaVu Sans for the characters they lack.
 const fonts = process.env.ROBOTO_FONT_DIR ?? '/usr/share/fonts/truetype/roboto/unhinted/RobotoTTF';
 for (const face of ['Regular', 'Medium', 'Italic', 'MediumItalic']) {
   cpSync(join(fonts, `Roboto-${face}.ttf`), join(out, `Roboto-${face}.ttf`));
 }
+cpSync(process.env.FALLBACK_FONT_FILE ?? '/usr/share/fonts/truetype/dejavu/DejaVuSans.ttf', join(out, 'DejaVuSans.ttf'));
 cpSync(join(root, 'app', 'index.html'), join(out, 'index.html'));
 const icons = join(root, 'assets', 'icones');
 if (existsSync(icons)) cpSync(icons, join(out, 'icones'), { recursive: true });

@@ -149,7 +149,8 @@ async function sideBySide(records: Record<string, unknown>[]): Promise<void> {
   const definitions = join(BATIVA_BUILD, 'e2e-bench', 'documents-definitions');
   mkdirSync(definitions, { recursive: true });
   const served = await serveBenchPage('documents-page', 'documents_bench_page.ts',
-    ['pdf_worker.js', ...['Regular', 'Medium', 'Italic', 'MediumItalic'].map((face) => `Roboto-${face}.ttf`)]);
+    ['pdf_worker.js', ...['Regular', 'Medium', 'Italic', 'MediumItalic'].map((face) => `Roboto-${face}.ttf`),
+      'DejaVuSans.ttf']);
   const browser = await launchBrowser();
   let figures: PageFigures;
   try {

@@ -99,6 +99,36 @@ test('a record sheet and a selection statement are saved as PDFs in the Document
   assert.deepEqual(errors, []);
 });
 
+for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as const) {
+  test(`a quote's PDF is named after its number and designation; an arrow is drawn, not a box (${name})`, async () => {
+    const { page, errors } = await hosted.freshPage(viewport);
+    await setUp(page, false);
+    await putRows(page, 'devis_encaissements', [{
+      ...quote(0), numero_piece: 'CAI-2026-0417', designation: 'Élévation R+1 — mur / clôture',
+      observations: 'Poteaux → chaînage ≥ 4 HA10 ✓',
+    }]);
+    await openModule(page, QUOTES);
+    await openRecord(page, 0);
+    let saved: string;
+    if (viewport === PHONE) {
+      await button(page, 'PDF interne').click();
+      await previewDialog(page).getByRole('button', { name: 'Enregistrer PDF' }).click();
+      saved = savedPath(await statusStartingWith(page, 'Fichier enregistré dans : '), 'Portrait (A4 vertical)');
+    } else {
+      await button(page, 'Exporter PDF').click();
+      saved = savedPath(await infoStartingWith(page, 'Fichier enregistré dans : '), 'Portrait (A4 vertical)');
+    }
+    assert.equal(saved, join(documentsFolder(), 'CAI-2026-0417 - Elevation R_1 _ mur _ cloture.pdf'));
+    const pdf = checkedPdfText(saved);
+    assert.ok(pdf.includes('Poteaux → chaînage ≥ 4 HA10 ✓'), pdf);
+    // The characters Roboto lacks come from the second embedded font, as a subset.
+    const fonts = spawnSync('pdffonts', [saved], { encoding: 'utf8' }).stdout;
+    assert.match(fonts, /[A-Z]{6}\+Roboto-Regular\s+CID TrueType\s+Identity-H\s+yes yes yes/);
+    assert.match(fonts, /[A-Z]{6}\+DejaVuSans\s+CID TrueType\s+Identity-H\s+yes yes yes/);
+    assert.deepEqual(errors, []);
+  });
+}
+
 test('a preview of 17 quotes has two pages, the totals and the signature only on the second', async () => {
   const { page, errors } = await hosted.freshPage(DESKTOP);
   await setUp(page, false);

@@ -67,6 +67,6 @@ test('the PDF fonts arrive with the first drawing, which gives the same bytes as
   assert.equal(first.subarray(0, 5).toString('latin1'), '%PDF-');
   assert.ok(first.equals(second), 'the first PDF differs from the next one');
   assert.deepEqual(files.filter((file) => file.endsWith('.ttf')).sort(),
-    ['Roboto-Italic.ttf', 'Roboto-Medium.ttf', 'Roboto-MediumItalic.ttf', 'Roboto-Regular.ttf']);
+    ['DejaVuSans.ttf', 'Roboto-Italic.ttf', 'Roboto-Medium.ttf', 'Roboto-MediumItalic.ttf', 'Roboto-Regular.ttf']);
   assert.deepEqual(errors, []);
 });

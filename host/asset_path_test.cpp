@@ -98,9 +98,10 @@ TEST(EmbeddedAssets, HoldEveryFileOfThePageByteForByte) {
     EXPECT_TRUE(find_embedded_asset("bativa_core.wasm").has_value());
     // The hash Worker's module and the PDF fonts the page fetches when it needs them.
     EXPECT_TRUE(find_embedded_asset("bativa_crypto.wasm").has_value());
-    for (const char* face : {"Regular", "Medium", "Italic", "MediumItalic"}) {
-        const auto font = find_embedded_asset(std::string("Roboto-") + face + ".ttf");
-        ASSERT_TRUE(font.has_value()) << face;
+    for (const char* file : {"Roboto-Regular.ttf", "Roboto-Medium.ttf", "Roboto-Italic.ttf",
+                             "Roboto-MediumItalic.ttf", "DejaVuSans.ttf"}) {
+        const auto font = find_embedded_asset(file);
+        ASSERT_TRUE(font.has_value()) << file;
         EXPECT_EQ(font->media_type, "font/ttf");
     }
     EXPECT_FALSE(find_embedded_asset("absent.html").has_value());

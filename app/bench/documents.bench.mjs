@@ -77,8 +77,9 @@ const native = nativeTimes(build, benchDir);
 const { default: createBativaCore } = await import(join(build, 'wasm', 'core', 'wasm', 'bativa_core.mjs'));
 const core = await createBativaCore({ wasmBinary: readFileSync(join(build, 'wasm', 'core', 'wasm', 'bativa_core.wasm')) });
 // The page's core gets its fonts from the page's assets, once.
-for (const face of ['Regular', 'Medium', 'Italic', 'MediumItalic']) {
-  core.supplyFontFile(`Roboto-${face}.ttf`, readFileSync(join(build, 'app', `Roboto-${face}.ttf`)));
+for (const file of ['Roboto-Regular.ttf', 'Roboto-Medium.ttf', 'Roboto-Italic.ttf', 'Roboto-MediumItalic.ttf',
+  'DejaVuSans.ttf']) {
+  core.supplyFontFile(file, readFileSync(join(build, 'app', file)));
 }
 const wasm = {};
 for (const [name, definition] of Object.entries(documents)) {

@@ -10,8 +10,8 @@
 namespace bativa::core::pdf {
 namespace {
 
-constexpr const char* kFaceNames[kFaceCount] = {"Roboto-Regular", "Roboto-Medium", "Roboto-Italic",
-                                                "Roboto-MediumItalic"};
+constexpr const char* kFontNames[kFontCount] = {"Roboto-Regular", "Roboto-Medium", "Roboto-Italic",
+                                                "Roboto-MediumItalic", "DejaVuSans"};
 
 void append_hex16(std::string& out, std::uint32_t value) {
     static constexpr char kDigits[] = "0123456789ABCDEF";
@@ -165,7 +165,7 @@ struct PdfDocument::Impl {
     TextMeasure fonts;
     std::vector<std::string> pages;
     int current = 0;
-    std::array<std::optional<FontSubset>, kFaceCount> subsets;
+    std::array<std::optional<FontSubset>, kFontCount> subsets;  // the faces, then the fallback font
     std::vector<PdfImage> images;
     std::string title;
 
@@ -175,6 +175,17 @@ struct PdfDocument::Impl {
           height(o == PageOrientation::Portrait ? kA4LongSide : kA4ShortSide) {}
 
     std::string& content() { return pages[static_cast<std::size_t>(current)]; }
+
+    // The font of slot `f` (a face, or kFallbackFont).
+    const TrueTypeFont& font(int f) const {
+        return f == kFallbackFont ? fonts.fallback() : fonts.font(static_cast<FontFace>(f));
+    }
+
+    // The subset of slot `f`, made at its first use.
+    FontSubset& subset(int f) {
+        if (!subsets[f]) subsets[f].emplace(font(f));
+        return *subsets[f];
+    }
 };
 
 PdfDocument::PdfDocument(PageOrientation orientation) : m(std::make_unique<Impl>(orientation)) {
@@ -244,21 +255,28 @@ void PdfDocument::text(double x, double baseline, std::string_view text, FontFac
                        Rgb color) {
     const auto glyphs = m->fonts.shape(text, face);
     if (glyphs.empty() || !(size > 0)) return;
-    const int f = static_cast<int>(face);
-    auto& subset = m->subsets[f];
-    if (!subset) subset.emplace(m->fonts.font(face));
     std::string& out = m->content();
     out += "BT\n";
     append_color(out, color, "rg");
-    out += "/F" + std::to_string(f) + ' ';
-    append_pdf_number(out, size);
-    out += " Tf\n";
     append_pdf_number(out, x);
     out.push_back(' ');
     append_pdf_number(out, m->height - baseline);
-    out += " Td\n<";
-    for (const auto& g : glyphs) append_hex16(out, subset->use(g.glyph, g.code_point));
-    out += "> Tj\nET\n";
+    out += " Td\n";
+    // One run per font: each Tj moves on by its own glyphs' widths.
+    for (std::size_t start = 0; start < glyphs.size();) {
+        const bool fallback = glyphs[start].fallback;
+        const int f = fallback ? kFallbackFont : static_cast<int>(face);
+        FontSubset& subset = m->subset(f);
+        out += "/F" + std::to_string(f) + ' ';
+        append_pdf_number(out, size);
+        out += " Tf <";
+        std::size_t end = start;
+        for (; end < glyphs.size() && glyphs[end].fallback == fallback; ++end)
+            append_hex16(out, subset.use(glyphs[end].glyph, glyphs[end].code_point));
+        out += "> Tj\n";
+        start = end;
+    }
+    out += "ET\n";
 }
 
 void PdfDocument::text_in(double x, double width, double baseline, std::string_view text, FontFace face,
@@ -302,10 +320,10 @@ void PdfDocument::set_title(std::string_view title) {
 
 std::vector<std::uint8_t> PdfDocument::finish() const {
     // Object numbers: 1 catalogue, 2 page tree, 3 information, 4 resources, then five per
-    // used face, one per image and one per soft mask, two per page (page, contents).
+    // used font (a face or the fallback font), one per image and one per soft mask, two per page (page, contents).
     int next = 5;
-    std::array<int, kFaceCount> font_object{};
-    for (int f = 0; f < kFaceCount; ++f) {
+    std::array<int, kFontCount> font_object{};
+    for (int f = 0; f < kFontCount; ++f) {
         if (!m->subsets[f]) continue;
         font_object[f] = next;
         next += 5;
@@ -328,7 +346,7 @@ std::vector<std::uint8_t> PdfDocument::finish() const {
     w.object(3, info + " >>");
 
     std::string resources = "<< /Font << ";
-    for (int f = 0; f < kFaceCount; ++f)
+    for (int f = 0; f < kFontCount; ++f)
         if (m->subsets[f])
             resources += "/F" + std::to_string(f) + ' ' + std::to_string(font_object[f]) + " 0 R ";
     resources += ">> /XObject << ";
@@ -336,12 +354,12 @@ std::vector<std::uint8_t> PdfDocument::finish() const {
         resources += "/Im" + std::to_string(i) + ' ' + std::to_string(image_object[i]) + " 0 R ";
     w.object(4, resources + ">> >>");
 
-    for (int f = 0; f < kFaceCount; ++f) {
+    for (int f = 0; f < kFontCount; ++f) {
         if (!m->subsets[f]) continue;
         const FontSubset& subset = *m->subsets[f];
-        const TrueTypeFont& font = m->fonts.font(static_cast<FontFace>(f));
+        const TrueTypeFont& font = m->font(f);
         const int base = font_object[f];
-        const std::string name = subset.tag() + '+' + kFaceNames[f];
+        const std::string name = subset.tag() + '+' + kFontNames[f];
         const double scale = 1000.0 / font.units_per_em();
         w.object(base, "<< /Type /Font /Subtype /Type0 /BaseFont /" + name +
                            " /Encoding /Identity-H /DescendantFonts [" + std::to_string(base + 1) +

@@ -114,6 +114,33 @@ TEST(PdfDocument, WritesAFileThatCheckersAndViewersAccept) {
     }
 }
 
+// "→" or "✓" typed in a note: Roboto has no glyph for them, the fallback font does; the
+// text stays searchable, with no empty box.
+TEST(PdfDocument, CharactersRobotoLacksComeFromTheFallbackFont) {
+    BATIVA_REQUIRE_TOOL("pdftotext");
+    BATIVA_REQUIRE_TOOL("pdffonts");
+    PdfDocument doc(PageOrientation::Portrait);
+    doc.text(28, 100, "Poteaux → chaînage ✓ fait", FontFace::Regular, 10, rgb(0));
+    doc.text(28, 120, "Dalle ≥ 12 cm", FontFace::Medium, 10, rgb(0));
+    const auto file = tools::save_pdf(doc.finish());
+    const std::string text = tools::pdf_text(file->path);
+    EXPECT_NE(text.find("Poteaux → chaînage ✓ fait"), std::string::npos) << text;
+    EXPECT_NE(text.find("Dalle ≥ 12 cm"), std::string::npos) << text;
+    const std::string fonts = tools::run("pdffonts '" + file->path + "'").output;
+    for (const char* font : {"+Roboto-Regular ", "+Roboto-Medium ", "+DejaVuSans "}) {
+        const auto at = fonts.find(font);
+        ASSERT_NE(at, std::string::npos) << font << "\n" << fonts;
+        const std::string line = fonts.substr(at, fonts.find('\n', at) - at);
+        EXPECT_NE(line.find("yes yes yes"), std::string::npos) << line;  // embedded as a subset
+    }
+
+    // A text that Roboto draws alone embeds no fallback font.
+    PdfDocument plain(PageOrientation::Portrait);
+    plain.text(28, 100, "Dalle béton — 12 cm", FontFace::Regular, 10, rgb(0));
+    const auto bytes = plain.finish();
+    EXPECT_EQ(std::string(bytes.begin(), bytes.end()).find("DejaVuSans"), std::string::npos);
+}
+
 TEST(PdfDocument, EmbedsOnlyTheGlyphsUsed) {
     PdfDocument doc(PageOrientation::Portrait);
     doc.text(28, 100, "Bonjour", FontFace::Regular, 9, rgb(0));

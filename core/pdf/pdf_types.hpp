@@ -7,6 +7,10 @@ namespace bativa::core::pdf {
 // The four embedded Roboto faces.
 enum class FontFace { Regular, Medium, Italic, MediumItalic };
 inline constexpr int kFaceCount = 4;
+// The fonts a PDF may embed: the four faces, then the fallback font for the characters
+// they lack (one face for all four).
+inline constexpr int kFallbackFont = kFaceCount;
+inline constexpr int kFontCount = kFaceCount + 1;
 
 // A colour with 8-bit red, green and blue components.
 struct Rgb {

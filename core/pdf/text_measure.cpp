@@ -8,9 +8,11 @@
 namespace bativa::core::pdf {
 namespace {
 
-TrueTypeFont load(FontFace face) {
-    auto font = TrueTypeFont::parse(roboto_font_file(face));
-    if (!font) throw std::logic_error("embedded Roboto font unreadable");
+constexpr std::int32_t kFromFallback = 0x10000;
+
+TrueTypeFont load(std::span<const std::uint8_t> file) {
+    auto font = TrueTypeFont::parse(file);
+    if (!font) throw std::logic_error("embedded font unreadable");
     return *font;
 }
 
@@ -19,23 +21,45 @@ bool is_space_character(char32_t cp) {
            cp == 0x205F || cp == 0x3000;
 }
 
+// Control characters, and the format characters that have no look of their own: zero-width
+// space and joiners, direction marks, word joiner, variation selectors (an emoji's U+FE0F),
+// byte order mark, tags.
+bool is_invisible(char32_t cp) {
+    return cp < 0x20 || (cp >= 0x7F && cp < 0xA0) || (cp >= 0x200B && cp <= 0x200F) ||
+           (cp >= 0x2060 && cp <= 0x2064) || (cp >= 0xFE00 && cp <= 0xFE0F) || cp == 0xFEFF ||
+           (cp >= 0xE0000 && cp <= 0xE01EF);
+}
+
 }  // namespace
 
 TextMeasure::TextMeasure()
-    : m_fonts{load(FontFace::Regular), load(FontFace::Medium), load(FontFace::Italic),
-              load(FontFace::MediumItalic)} {}
+    : m_fonts{load(roboto_font_file(FontFace::Regular)), load(roboto_font_file(FontFace::Medium)),
+              load(roboto_font_file(FontFace::Italic)), load(roboto_font_file(FontFace::MediumItalic))},
+      m_fallback(load(fallback_font_file())) {}
 
-std::uint16_t TextMeasure::glyph(FontFace face, char32_t cp) const {
+ShapedGlyph TextMeasure::glyph(FontFace face, char32_t cp) const {
     const int f = static_cast<int>(face);
     auto& cache = m_bmp_cache[f];
     if (cp < 0x10000) {
         if (cache.empty()) cache.assign(0x10000, -1);
-        if (cache[cp] >= 0) return static_cast<std::uint16_t>(cache[cp]);
+        if (const std::int32_t known = cache[cp]; known >= 0)
+            return {static_cast<std::uint16_t>(known & 0xFFFF), cp, known >= kFromFallback};
     }
-    std::uint16_t g = m_fonts[f].glyph_for(cp);
-    if (g == 0 && is_space_character(cp)) g = m_fonts[f].glyph_for(U' ');
-    if (cp < 0x10000) cache[cp] = g;
-    return g;
+    ShapedGlyph found{m_fonts[f].glyph_for(cp), cp, false};
+    if (found.glyph == 0 && is_space_character(cp)) found.glyph = m_fonts[f].glyph_for(U' ');
+    if (found.glyph == 0) {
+        found.fallback = true;
+        found.glyph = m_fallback.glyph_for(cp);
+        if (found.glyph == 0) found.glyph = m_fallback.glyph_for(kReplacementCharacter);
+    }
+    if (cp < 0x10000) cache[cp] = found.glyph + (found.fallback ? kFromFallback : 0);
+    return found;
+}
+
+double TextMeasure::advance(FontFace face, char32_t cp, double size) const {
+    const ShapedGlyph g = glyph(face, cp);
+    const TrueTypeFont& f = font_of(g, face);
+    return f.advance(g.glyph) * size / f.units_per_em();
 }
 
 std::vector<ShapedGlyph> TextMeasure::shape(std::string_view text, FontFace face) const {
@@ -43,17 +67,18 @@ std::vector<ShapedGlyph> TextMeasure::shape(std::string_view text, FontFace face
     out.reserve(text.size());
     for (char32_t cp : decode_utf8(text)) {
         if (cp == '\t' || cp == '\n' || cp == '\r') cp = ' ';
-        if (cp < 0x20 || (cp >= 0x7F && cp < 0xA0)) continue;
-        out.push_back({glyph(face, cp), cp});
+        if (is_invisible(cp)) continue;
+        out.push_back(glyph(face, cp));
     }
     return out;
 }
 
 double TextMeasure::width(std::string_view text, FontFace face, double size) const {
-    const TrueTypeFont& f = font(face);
-    std::uint64_t units = 0;
-    for (const auto& g : shape(text, face)) units += f.advance(g.glyph);
-    return static_cast<double>(units) * size / f.units_per_em();
+    std::uint64_t face_units = 0;
+    std::uint64_t fallback_units = 0;
+    for (const auto& g : shape(text, face)) (g.fallback ? fallback_units : face_units) += font_of(g, face).advance(g.glyph);
+    return static_cast<double>(face_units) * size / font(face).units_per_em() +
+           static_cast<double>(fallback_units) * size / m_fallback.units_per_em();
 }
 
 double TextMeasure::ascent(FontFace face, double size) const {
@@ -68,9 +93,7 @@ double TextMeasure::line_height(FontFace face, double size) const {
 
 std::vector<std::string> TextMeasure::wrap(std::string_view text, FontFace face, double size,
                                            double max_width) const {
-    const TrueTypeFont& f = font(face);
-    const double scale = size / f.units_per_em();
-    auto advance = [&](char32_t cp) { return f.advance(glyph(face, cp)) * scale; };
+    auto advance = [&](char32_t cp) { return this->advance(face, cp, size); };
     const double space = advance(U' ');
     std::vector<std::string> lines;
     const std::u32string all = decode_utf8(text);
@@ -82,7 +105,7 @@ std::vector<std::string> TextMeasure::wrap(std::string_view text, FontFace face,
         start = end + 1;
         for (char32_t& cp : paragraph)
             if (cp == U'\t' || cp == U'\r') cp = U' ';
-        std::erase_if(paragraph, [](char32_t cp) { return cp < 0x20 || (cp >= 0x7F && cp < 0xA0); });
+        std::erase_if(paragraph, is_invisible);
         if (!(max_width > 0)) {
             lines.push_back(encode_utf8(paragraph));
             continue;

@@ -84,5 +84,28 @@ TEST_F(TextMeasureTest, ShapingDropsControlsAndKeepsCodePoints) {
     EXPECT_EQ(glyphs[4].code_point, U'\uFFFD');
 }
 
+TEST_F(TextMeasureTest, CharactersTheFaceLacksComeFromTheFallbackFont) {
+    // "→" and "✓" are not in Roboto; U+10FFFD is in neither font; U+FE0F (an emoji's
+    // variation selector) and U+200B have no look of their own.
+    const auto glyphs = fonts().shape("a→✓\u200B\U0010FFFD\uFE0F", FontFace::Medium);
+    ASSERT_EQ(glyphs.size(), 4u);
+    EXPECT_FALSE(glyphs[0].fallback);
+    const TrueTypeFont& fallback = fonts().fallback();
+    EXPECT_TRUE(glyphs[1].fallback);
+    EXPECT_EQ(glyphs[1].glyph, fallback.glyph_for(U'→'));
+    EXPECT_NE(glyphs[1].glyph, 0);
+    EXPECT_TRUE(glyphs[2].fallback);
+    EXPECT_NE(glyphs[2].glyph, 0);
+    EXPECT_TRUE(glyphs[3].fallback);
+    EXPECT_EQ(glyphs[3].glyph, fallback.glyph_for(U'\uFFFD'));
+    EXPECT_EQ(glyphs[3].code_point, U'\U0010FFFD');
+    // Measured with each glyph's own font.
+    const double arrow = fallback.advance(fallback.glyph_for(U'→')) * 10.0 / fallback.units_per_em();
+    EXPECT_DOUBLE_EQ(fonts().width("→", FontFace::Medium, 10), arrow);
+    EXPECT_DOUBLE_EQ(fonts().width("a→", FontFace::Medium, 10), fonts().width("a", FontFace::Medium, 10) + arrow);
+    EXPECT_EQ(fonts().wrap("a → b", FontFace::Regular, 10, fonts().width("a →", FontFace::Regular, 10)),
+              (std::vector<std::string>{"a →", "b"}));
+}
+
 }  // namespace
 }  // namespace bativa::core::pdf

@@ -1,6 +1,7 @@
-// The Roboto faces of the page's PDF writer. The page's module carries no font: the
-// page fetches the four TrueType files from its own assets and hands them over before
-// its first drawing, so that loading the page does not compile 1.2 MB of fonts.
+// The Roboto faces and the fallback font of the page's PDF writer. The page's module
+// carries no font: the page fetches the five TrueType files from its own assets and hands
+// them over before its first drawing, so that loading the page does not compile 2 MB of
+// fonts.
 #include "wasm/supplied_fonts.hpp"
 
 #include <array>
@@ -12,20 +13,21 @@
 namespace bativa::core::pdf {
 namespace {
 
-struct FaceFile {
+struct FontFile {
     std::string_view name;
-    FontFace face;
+    int slot;  // a FontFace, or kFallbackFont
 };
 
-constexpr FaceFile kFaceFiles[] = {
-    {"Roboto-Regular.ttf", FontFace::Regular},
-    {"Roboto-Medium.ttf", FontFace::Medium},
-    {"Roboto-Italic.ttf", FontFace::Italic},
-    {"Roboto-MediumItalic.ttf", FontFace::MediumItalic},
+constexpr FontFile kFontFiles[] = {
+    {"Roboto-Regular.ttf", static_cast<int>(FontFace::Regular)},
+    {"Roboto-Medium.ttf", static_cast<int>(FontFace::Medium)},
+    {"Roboto-Italic.ttf", static_cast<int>(FontFace::Italic)},
+    {"Roboto-MediumItalic.ttf", static_cast<int>(FontFace::MediumItalic)},
+    {"DejaVuSans.ttf", kFallbackFont},
 };
 
-std::array<std::vector<std::uint8_t>, kFaceCount>& supplied() {
-    static std::array<std::vector<std::uint8_t>, kFaceCount> files;
+std::array<std::vector<std::uint8_t>, kFontCount>& supplied() {
+    static std::array<std::vector<std::uint8_t>, kFontCount> files;
     return files;
 }
 
@@ -34,12 +36,14 @@ std::array<std::vector<std::uint8_t>, kFaceCount>& supplied() {
 // Empty until the page supplies the face.
 std::span<const std::uint8_t> roboto_font_file(FontFace face) { return supplied()[static_cast<int>(face)]; }
 
+std::span<const std::uint8_t> fallback_font_file() { return supplied()[kFallbackFont]; }
+
 bool supply_font_file(std::string_view name, std::string_view bytes) {
-    for (const FaceFile& file : kFaceFiles) {
+    for (const FontFile& file : kFontFiles) {
         if (file.name != name) continue;
         std::vector<std::uint8_t> font(bytes.begin(), bytes.end());
         if (!TrueTypeFont::parse(font)) return false;
-        supplied()[static_cast<int>(file.face)] = std::move(font);
+        supplied()[file.slot] = std::move(font);
         return true;
     }
     return false;
