@@ -1,7 +1,8 @@
 // The encrypted backup as the owner uses it, in Chromium against bativa-web: an export
-// that bativa-outils (OpenSSL) decrypts and checks without the application, a restore
-// into a fresh profile, a wrong passphrase and a broken file that change nothing, and
-// the dialog's Escape, back and reload at desktop and phone sizes.
+// (its passphrase typed twice) that bativa-outils (OpenSSL) decrypts and checks without
+// the application, a restore into a fresh profile shown first against what the profile
+// holds and taking over the journal, a wrong passphrase and a broken file that change
+// nothing, and the dialog's Escape, back and reload at desktop and phone sizes.
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
@@ -47,12 +48,31 @@ async function typePassphraseAndSubmit(page: Page, passphrase: string, action: s
   await button(page, action).click();
 }
 
+// Types the passphrase of an export twice (`confirmation` the second time) and submits.
+async function typeNewPassphrase(page: Page, passphrase: string, confirmation = passphrase): Promise<void> {
+  await page.getByLabel('Phrase secrète *').fill(passphrase);
+  await page.getByLabel('Confirmer la phrase secrète *').fill(confirmation);
+  await button(page, 'Chiffrer et enregistrer').click();
+}
+
 async function exportBackup(page: Page, passphrase: string): Promise<void> {
   await button(page, 'Exporter sauvegarde AES-256-GCM').click();
   await waitForText(page, `${DIALOG} h2`, 'Exporter une sauvegarde chiffrée');
-  await typePassphraseAndSubmit(page, passphrase, 'Chiffrer et enregistrer');
+  await typeNewPassphrase(page, passphrase);
   await page.locator(DIALOG).waitFor({ state: 'detached', timeout: 20000 });
 }
+
+const REPLACE = 'Remplacer les données de cet appareil';
+
+// Decrypts the chosen file and waits for its preview (nothing replaced yet).
+async function openRestorePreview(page: Page, passphrase: string): Promise<void> {
+  await typePassphraseAndSubmit(page, passphrase, 'Déchiffrer et restaurer');
+  await button(page, REPLACE).waitFor({ timeout: 20000 });
+}
+
+// The preview's rows: register, in the file, on this device.
+const previewRows = (page: Page) => page.locator(`${DIALOG} tbody tr`).evaluateAll((rows) =>
+  rows.map((row) => Array.from(row.children).map((cell) => cell.textContent?.trim() ?? '')));
 
 async function chooseRestoreFile(page: Page, file: string): Promise<void> {
   await page.locator('input[type="file"][aria-label="Restaurer sauvegarde"]').setInputFiles(file);
@@ -74,13 +94,17 @@ test('an exported backup is decrypted by bativa-outils and restored into a fresh
   await openSettings(page);
 
   await button(page, 'Exporter sauvegarde AES-256-GCM').click();
-  await typePassphraseAndSubmit(page, 'court', 'Chiffrer et enregistrer');
+  await typeNewPassphrase(page, 'court');
   await waitForText(page, `${DIALOG} [role="alert"]`, 'La phrase secrète doit contenir au moins 6 caractères.');
   // Typing clears the error.
   await page.getByLabel('Phrase secrète *').press('End');
   await page.getByLabel('Phrase secrète *').pressSequentially('s');
   await page.locator(`${DIALOG} [role="alert"]`).waitFor({ state: 'detached' });
-  await page.getByLabel('Phrase secrète *').fill(PASS);
+  // One typo in the second typing: nothing is saved.
+  await typeNewPassphrase(page, PASS, 'pierre anguliare');
+  await waitForText(page, `${DIALOG} [role="alert"]`, 'Les deux saisies de la phrase secrète ne sont pas identiques.');
+  assert.deepEqual(savedBackups(documents()), []);
+  await page.getByLabel('Confirmer la phrase secrète *').fill(PASS);
   await button(page, 'Chiffrer et enregistrer').click();
   await page.locator(`${DIALOG} progress`).waitFor();
   await capture(page, 'sauvegarde-derivation-1280');
@@ -111,24 +135,45 @@ test('an exported backup is decrypted by bativa-outils and restored into a fresh
   for (const key of ['sel', 'iv', 'donnees']) assert.notDeepEqual(a?.[key], b?.[key], key);
 
   // A new PC: a fresh profile with its own owner and no records.
+  const sourceJournal = await journal(page);
   const fresh = await hosted.freshPage(DESKTOP);
   await setUp(fresh.page, hosted.host().url, { identifiant: 'Nouveau', pin: '654321' });
   await openSettings(fresh.page);
   const before = await allTables(fresh.page);
+  const freshJournal = await journal(fresh.page);
   await chooseRestoreFile(fresh.page, path);
   await typePassphraseAndSubmit(fresh.page, 'pierre angulairE', 'Déchiffrer et restaurer');
   await waitForText(fresh.page, `${DIALOG} [role="alert"]`, INVALID);
   assert.deepEqual(await allTables(fresh.page), before, 'a wrong passphrase changes nothing');
-  await typePassphraseAndSubmit(fresh.page, PASS, 'Déchiffrer et restaurer');
-  await waitForText(fresh.page, '.bandeau-message span', 'Sauvegarde restaurée : 5 module(s), 15 fiche(s).');
+  // The file is shown against the device before anything is replaced; Escape replaces nothing.
+  await openRestorePreview(fresh.page, PASS);
+  assert.match(await fresh.page.locator(`${DIALOG} strong`).first().innerText(),
+    /^Sauvegarde du \d{2}\/\d{2}\/\d{4} à \d{2}:\d{2}$/);
+  assert.deepEqual(await previewRows(fresh.page), [
+    ...['Chantiers et clients', 'Devis, métrés et encaissements', 'Matériaux et approvisionnements',
+      'Équipe, pointage et paie', 'Outillage, matériel et caisse'].map((name) => [name, '3 fiche(s)', '0 fiche(s)']),
+    ["Journal d'audit", `${sourceJournal.length} entrée(s), chaîne intacte`, `${freshJournal.length} entrée(s)`],
+  ]);
+  await capture(fresh.page, 'sauvegarde-apercu-restauration-1280');
+  await fresh.page.keyboard.press('Escape');
+  await fresh.page.locator(DIALOG).waitFor({ state: 'detached' });
+  assert.deepEqual(await allTables(fresh.page), before, 'a restore left at its preview changes nothing');
+  await chooseRestoreFile(fresh.page, path);
+  await openRestorePreview(fresh.page, PASS);
+  await button(fresh.page, REPLACE).click();
+  await waitForText(fresh.page, '.bandeau-message span', 'Sauvegarde restaurée : 5 module(s), 15 fiche(s). '
+    + `Journal d'audit repris de la sauvegarde : ${sourceJournal.length} entrée(s), suivies de `
+    + `${freshJournal.length} entrée(s) de cet appareil.`);
   const identity = (all: Record<string, Row[]>) =>
     (all['parametres']?.find((row) => row['cle'] === 'structure')?.['valeur'] as Record<string, unknown>)['nomOrganisme'];
   await eventually(async () => {
     const { parametres, ...restored } = await allTables(fresh.page);
     return { ...restored, nom: identity({ parametres: parametres ?? [] }) };
   }, { ...Object.fromEntries(TABLES.map((table) => [table, source[table]])), nom: 'Entreprise Mabiala & Fils' });
+  // Neither audit trail loses an entry: the file's chain, this PC's own entries, the restore.
   const journalLines = await journal(fresh.page);
-  assert.equal(journalLines[journalLines.length - 1], 'RESTAURATION_SAUVEGARDE base_locale tables=5;lignes=15');
+  assert.deepEqual(journalLines,
+    [...sourceJournal, ...freshJournal, 'RESTAURATION_SAUVEGARDE base_locale tables=5;lignes=15']);
   assert.deepEqual(errors, []);
   assert.deepEqual(fresh.errors, []);
 });
@@ -145,7 +190,8 @@ test('a backup with a row without id in its third table changes nothing', async 
     materiaux_chantier: [{ id: 'x3' }, { materiau: 'Sans identifiant' }], equipe_manoeuvres: [], outillage_caisse: [],
   }, PASS));
   await chooseRestoreFile(page, broken);
-  await typePassphraseAndSubmit(page, PASS, 'Déchiffrer et restaurer');
+  await openRestorePreview(page, PASS);
+  await button(page, REPLACE).click();
   await waitForText(page, `${DIALOG} [role="alert"]`,
     'Échec de la restauration, aucune donnée modifiée : une fiche sans identifiant');
   assert.deepEqual(await allTables(page), before);
@@ -162,8 +208,11 @@ test('a reload during a restore leaves the old tables or the restored ones, neve
   await setUp(fresh.page, hosted.host().url);
   await openSettings(fresh.page);
   await chooseRestoreFile(fresh.page, file);
-  await typePassphraseAndSubmit(fresh.page, PASS, 'Déchiffrer et restaurer');
-  await fresh.page.locator(`${DIALOG} progress`).waitFor();
+  await openRestorePreview(fresh.page, PASS);
+  // An older file without journal: the preview says so.
+  assert.deepEqual((await previewRows(fresh.page)).at(-1)?.slice(0, 2), ["Journal d'audit", 'absent (ancienne sauvegarde)']);
+  await capture(fresh.page, 'sauvegarde-apercu-restauration-390');
+  await button(fresh.page, REPLACE).click();
   await fresh.page.reload();
   await fresh.page.locator('.ecran-parametres, .tableau-de-bord').first().waitFor();
   const after = await allTables(fresh.page);

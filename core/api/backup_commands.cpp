@@ -7,9 +7,11 @@
 #include "api/command_groups.hpp"
 #include "api/store_arguments.hpp"
 #include "backup/backup_file.hpp"
+#include "backup/backup_reminder.hpp"
 #include "backup/conflict_resolution.hpp"
 #include "backup/sync_package.hpp"
 #include "store/iso_time.hpp"
+#include "store/journal_chain.hpp"
 #include "util/base64.hpp"
 
 namespace bativa::core {
@@ -23,11 +25,13 @@ std::optional<Bytes> base64_argument(const Json& arguments, const char* key) {
     return Bytes(decoded->begin(), decoded->end());
 }
 
-// {tables: {table: rows}, structure, maintenant_ms} → {charge: payload text, nom_fichier}.
+// {tables: {table: rows}, structure, journal: entries, maintenant_ms} → {charge: payload
+// text, nom_fichier}.
 CommandAnswer backup_payload_command(const Json& arguments) {
     const std::int64_t now = epoch_ms_argument(arguments, "maintenant_ms");
     return CommandAnswer::success(Json{
-        {"charge", backup_payload_text(json_argument(arguments, "tables"), json_argument(arguments, "structure"), now)},
+        {"charge", backup_payload_text(json_argument(arguments, "tables"), json_argument(arguments, "structure"),
+                                       json_argument(arguments, "journal"), now)},
         {"nom_fichier", backup_file_name(now)},
     });
 }
@@ -56,17 +60,54 @@ CommandAnswer read_envelope_command(const Json& arguments) {
 }
 
 // {charge: decrypted payload text, utilisateur} → {tables: [{table, lignes}], structure
-// (object or null), journal, message}, or the one restore refusal.
+// (object or null), exporte_le, journal (the restore entry), journal_fichier (null for an
+// older file without journal, else {entrees, intacte, index}: its entries and whether its
+// chain verifies, with the first bad index), message}, or the one restore refusal.
 CommandAnswer plan_restore_command(const Json& arguments) {
-    const auto plan = plan_restore(text_argument(arguments, "charge"), text_argument(arguments, "utilisateur"));
+    auto plan = plan_restore(text_argument(arguments, "charge"), text_argument(arguments, "utilisateur"));
     if (!plan) return CommandAnswer::failure(std::string(kBackupInvalid));
     Json tables = Json::array();
-    for (const RestoreTable& table : plan->tables) tables.push_back({{"table", table.table}, {"lignes", table.rows}});
+    for (RestoreTable& table : plan->tables)
+        tables.push_back({{"table", table.table}, {"lignes", std::move(table.rows)}});
+    Json file_journal = nullptr;
+    if (plan->file_journal) {
+        const JournalVerification verification = verify_journal(*plan->file_journal);
+        file_journal = Json{{"entrees", std::move(*plan->file_journal)},
+                            {"intacte", verification.intact},
+                            {"index", verification.broken_at}};
+    }
     return CommandAnswer::success(Json{
         {"tables", std::move(tables)},
         {"structure", plan->structure ? *plan->structure : Json(nullptr)},
+        {"exporte_le", plan->exported_at},
         {"journal", journal_fields_json(plan->journal)},
+        {"journal_fichier", std::move(file_journal)},
         {"message", plan->message},
+    });
+}
+
+// {derniere: ISO time of the last backup ("" when none), maintenant_ms, fiches: whether
+// the device holds records} → the dashboard's reminder, "" when none is due.
+CommandAnswer backup_reminder_command(const Json& arguments) {
+    const Json& has_records = json_argument(arguments, "fiches");
+    return CommandAnswer::success(backup_reminder(text_argument(arguments, "derniere"),
+                                                  epoch_ms_argument(arguments, "maintenant_ms"),
+                                                  has_records.is_boolean() && has_records.get<bool>()));
+}
+
+// {fichier: the file's journal entries, appareil: the device's} → {remplace, entrees,
+// du_fichier, de_l_appareil, index, message}: the journal a restore leaves (see
+// restored_journal).
+CommandAnswer restored_journal_command(const Json& arguments) {
+    RestoredJournal restored =
+        restored_journal(json_argument(arguments, "fichier"), json_argument(arguments, "appareil"));
+    return CommandAnswer::success(Json{
+        {"remplace", restored.replaced},
+        {"entrees", std::move(restored.entries)},
+        {"du_fichier", restored.from_file},
+        {"de_l_appareil", restored.from_device},
+        {"index", restored.broken_at},
+        {"message", restored.message},
     });
 }
 
@@ -149,6 +190,8 @@ void add_backup_commands(std::vector<CommandEntry>& entries) {
         {"enveloppe_sauvegarde", backup_envelope_command},
         {"lire_enveloppe_sauvegarde", read_envelope_command},
         {"planifier_restauration", plan_restore_command},
+        {"journal_restaure", restored_journal_command},
+        {"rappel_sauvegarde", backup_reminder_command},
         {"paquet_sync", sync_package_command},
         {"lire_paquet_sync", read_package_command},
         {"fusionner_table_paquet", merge_package_command},

@@ -147,7 +147,8 @@ std::string lower_ascii(std::string text) {
 
 }  // namespace
 
-std::string backup_payload_text(const Json& tables, const Json& structure, std::int64_t now_ms) {
+std::string backup_payload_text(const Json& tables, const Json& structure, const Json& journal,
+                                std::int64_t now_ms) {
     Json payload = Json::object();
     payload["application"] = product_configuration().identifiant_paquet;
     payload["exporte_le"] = format_iso_utc_ms(now_ms);
@@ -156,6 +157,7 @@ std::string backup_payload_text(const Json& tables, const Json& structure, std::
         const auto found = tables.is_object() ? tables.find(module.table) : tables.end();
         payload[module.table] = found != tables.end() && found->is_array() ? *found : Json::array();
     }
+    payload["journal"] = journal.is_array() ? journal : Json::array();
     return payload.dump(-1, ' ', false, Json::error_handler_t::replace);
 }
 
@@ -196,6 +198,8 @@ std::optional<RestorePlan> plan_restore(std::string_view payload_text, std::stri
     }
     const auto structure = payload.find("structure");
     if (structure != payload.end() && structure->is_object()) plan.structure = std::move(*structure);
+    const auto journal = payload.find("journal");
+    if (journal != payload.end() && journal->is_array()) plan.file_journal = std::move(*journal);
     const auto exported = payload.find("exporte_le");
     if (exported != payload.end() && exported->is_string()) plan.exported_at = exported->get<std::string>();
     const std::string tables = std::to_string(plan.tables.size());

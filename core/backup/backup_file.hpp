@@ -1,6 +1,6 @@
 #pragma once
-// The encrypted backup file: its payload (the module tables and the organisation
-// identity, serialised as compact JSON before encryption) and its envelope (a JSON
+// The encrypted backup file: its payload (the module tables, the organisation identity
+// and the activity journal, serialised as compact JSON before encryption) and its envelope (a JSON
 // object indented by two spaces whose salt, IV and encrypted bytes are lists of
 // integers 0 to 255). The encryption itself is done by the caller (WebCrypto in the
 // page, OpenSSL in bativa-outils).
@@ -33,8 +33,10 @@ struct BackupEnvelope {
 
 // The payload as compact JSON: `application`, `exporte_le` (ISO of `now_ms`),
 // `structure`, then one key per module table in catalogue order holding the list
-// `tables[table]` (an empty list when `tables` has no list for it).
-std::string backup_payload_text(const Json& tables, const Json& structure, std::int64_t now_ms);
+// `tables[table]` (an empty list when `tables` has no list for it), then `journal`: the
+// activity journal's entries (an empty list when `journal` is not one).
+std::string backup_payload_text(const Json& tables, const Json& structure, const Json& journal,
+                                std::int64_t now_ms);
 
 // "btv-sauvegarde-" + milliseconds + ".kolvar.json".
 std::string backup_file_name(std::int64_t now_ms);
@@ -58,6 +60,7 @@ struct RestorePlan {
     std::vector<RestoreTable> tables;  // catalogue order; only keys that hold a list
     std::optional<Json> structure;     // when the payload's `structure` is an object
     std::string exported_at;           // `exporte_le` as a text, "" when absent
+    std::optional<Json> file_journal;  // the file's journal entries; absent from older files
     std::size_t rows = 0;
     JournalFields journal;             // RESTAURATION_SAUVEGARDE, "base_locale", "tables=…;lignes=…"
     std::string message;               // "Sauvegarde restaurée : T module(s), R fiche(s)."

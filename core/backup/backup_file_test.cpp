@@ -71,19 +71,23 @@ TEST(BackupEnvelope, RefusesWhatIsNotABackup) {
                                      R"(, "donnees": )" + tag + "}"));
 }
 
-TEST(BackupPayload, HoldsTheIdentityAndEveryModuleTableInCatalogueOrder) {
+TEST(BackupPayload, HoldsTheIdentityEveryModuleTableInCatalogueOrderAndTheJournal) {
     const Json tables = Json::parse(R"({"outillage_caisse": [{"id": "o1"}], "chantiers_maconnerie": [{"id": "c1"}],
         "devis_encaissements": "pas une liste", "inconnue": [{"id": "x"}]})");
-    const Json payload = Json::parse(backup_payload_text(tables, Json{{"nomOrganisme", "Mabiala"}}, 1793870043512));
+    const Json journal = Json::parse(R"([{"id": "j1", "action": "INITIALISATION"}])");
+    const Json payload =
+        Json::parse(backup_payload_text(tables, Json{{"nomOrganisme", "Mabiala"}}, journal, 1793870043512));
     std::vector<std::string> keys;
     for (const auto& [key, value] : payload.items()) keys.push_back(key);
     EXPECT_EQ(keys, (std::vector<std::string>{"application", "exporte_le", "structure", "chantiers_maconnerie",
                                               "devis_encaissements", "materiaux_chantier", "equipe_manoeuvres",
-                                              "outillage_caisse"}));
+                                              "outillage_caisse", "journal"}));
     EXPECT_EQ(payload["application"], "com.kolvar.bativa");
     EXPECT_EQ(payload["exporte_le"], "2026-11-05T09:14:03.512Z");
     EXPECT_EQ(payload["chantiers_maconnerie"], Json::parse(R"([{"id": "c1"}])"));
     EXPECT_EQ(payload["devis_encaissements"], Json::array());
+    EXPECT_EQ(payload["journal"], journal);
+    EXPECT_EQ(Json::parse(backup_payload_text(tables, nullptr, "pas une liste", 0))["journal"], Json::array());
     EXPECT_EQ(backup_file_name(1793870043512), "btv-sauvegarde-1793870043512.kolvar.json");
 }
 
@@ -101,6 +105,11 @@ TEST(BackupRestorePlan, RestoresTheTablesThePayloadHoldsAsLists) {
     EXPECT_EQ(plan->journal.details, "tables=5;lignes=3");
     EXPECT_EQ(plan->journal.utilisateur, "chef");
     ASSERT_TRUE(plan->structure);
+    EXPECT_FALSE(plan->file_journal);  // an older file: no journal
+
+    const auto with_journal = plan_restore(R"({"journal": [{"id": "j1"}], "outillage_caisse": []})", "chef");
+    ASSERT_TRUE(with_journal && with_journal->file_journal);
+    EXPECT_EQ(*with_journal->file_journal, Json::parse(R"([{"id": "j1"}])"));
 
     // Tables absent or not lists keep their content; a structure that is not a map is not used.
     const auto partial = plan_restore(R"({"structure": "x", "outillage_caisse": [{"id": "o"}],

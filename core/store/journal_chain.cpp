@@ -3,6 +3,7 @@
 #include <algorithm>
 #include <numeric>
 #include <optional>
+#include <set>
 #include <vector>
 
 #include "crypto/sha256.hpp"
@@ -26,6 +27,24 @@ const std::string* string_field(const Json& entry, const char* key) {
     const auto found = entry.find(key);
     if (found == entry.end() || !found->is_string()) return nullptr;
     return &found->get_ref<const std::string&>();
+}
+
+// The positions of `entries` (an array) in chain order: by `horodatage`, then by `id`.
+std::vector<std::size_t> chain_order(const Json& entries) {
+    struct Key {
+        std::string horodatage;
+        std::string id;
+    };
+    std::vector<Key> keys;
+    keys.reserve(entries.size());
+    for (const Json& entry : entries) keys.push_back({field_text(entry, "horodatage"), field_text(entry, "id")});
+    std::vector<std::size_t> order(entries.size());
+    std::iota(order.begin(), order.end(), std::size_t{0});
+    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
+        if (keys[a].horodatage != keys[b].horodatage) return keys[a].horodatage < keys[b].horodatage;
+        return keys[a].id < keys[b].id;
+    });
+    return order;
 }
 
 }  // namespace
@@ -75,20 +94,7 @@ Json journal_entry(const Json& last_entry, const JournalFields& fields, std::int
 
 JournalVerification verify_journal(const Json& entries) {
     if (!entries.is_array()) return {};
-    struct Key {
-        std::string horodatage;
-        std::string id;
-    };
-    std::vector<Key> keys;
-    keys.reserve(entries.size());
-    for (const Json& entry : entries)
-        keys.push_back({field_text(entry, "horodatage"), field_text(entry, "id")});
-    std::vector<std::size_t> order(entries.size());
-    std::iota(order.begin(), order.end(), std::size_t{0});
-    std::stable_sort(order.begin(), order.end(), [&](std::size_t a, std::size_t b) {
-        if (keys[a].horodatage != keys[b].horodatage) return keys[a].horodatage < keys[b].horodatage;
-        return keys[a].id < keys[b].id;
-    });
+    const std::vector<std::size_t> order = chain_order(entries);
 
     JournalVerification result;
     result.count = entries.size();
@@ -114,6 +120,49 @@ std::string journal_verification_message(const JournalVerification& verification
     if (verification.intact)
         return "Chaîne SHA-256 intacte (" + std::to_string(verification.count) + " entrées).";
     return "Anomalie détectée à l'index " + std::to_string(verification.broken_at) + ".";
+}
+
+RestoredJournal restored_journal(const Json& file_entries, const Json& device_entries) {
+    RestoredJournal result;
+    const Json& file = file_entries.is_array() ? file_entries : Json::array();
+    const JournalVerification verification = verify_journal(file);
+    if (!verification.intact) {
+        result.broken_at = verification.broken_at;
+        result.message = " Journal d'audit de la sauvegarde non repris (anomalie détectée à l'index " +
+                         std::to_string(verification.broken_at) + ") : celui de cet appareil est conservé.";
+        return result;
+    }
+    result.replaced = true;
+    std::set<std::string> file_ids;
+    for (const std::size_t i : chain_order(file)) {
+        file_ids.insert(field_text(file[i], "id"));
+        result.entries.push_back(file[i]);
+    }
+    result.from_file = result.entries.size();
+
+    const Json& device = device_entries.is_array() ? device_entries : Json::array();
+    Json last = result.entries.empty() ? Json(nullptr) : result.entries.back();
+    for (const std::size_t i : chain_order(device)) {
+        const Json& entry = device[i];
+        const std::string id = field_text(entry, "id");
+        if (file_ids.contains(id)) continue;
+        const std::string time = field_text(entry, "horodatage");
+        JournalFields fields{field_text(entry, "utilisateur"), field_text(entry, "action"),
+                             field_text(entry, "cible"), field_text(entry, "details")};
+        const std::optional<std::int64_t> own_ms = parse_iso_utc_ms(time);
+        const std::optional<std::int64_t> last_ms =
+            last.is_object() ? parse_iso_utc_ms(field_text(last, "horodatage")) : std::nullopt;
+        const bool in_order = own_ms && (!last_ms || *own_ms > *last_ms);
+        if (!in_order) fields.details += (fields.details.empty() ? "" : ";") + std::string("horodatage_origine=") + time;
+        Json chained = journal_entry(last, fields, own_ms.value_or(last_ms.value_or(0)), id);
+        result.entries.push_back(chained);
+        last = std::move(chained);
+        ++result.from_device;
+    }
+    result.message = " Journal d'audit repris de la sauvegarde : " + std::to_string(result.from_file) +
+                     " entrée(s), suivies de " + std::to_string(result.from_device) +
+                     " entrée(s) de cet appareil.";
+    return result;
 }
 
 }  // namespace bativa::core

@@ -56,4 +56,24 @@ JournalVerification verify_journal(const Json& entries);
 // "Chaîne SHA-256 intacte (N entrées)." or "Anomalie détectée à l'index I.".
 std::string journal_verification_message(const JournalVerification& verification);
 
+// The journal of a device after a backup is restored onto it.
+struct RestoredJournal {
+    bool replaced = false;         // the file's chain verified: `entries` is the new journal
+    std::size_t from_file = 0;     // the file's entries, first and unchanged
+    std::size_t from_device = 0;   // the device's own entries, appended after them
+    std::size_t broken_at = 0;     // when the file's chain does not verify: its first bad entry
+    Json entries = Json::array();  // the new journal, in chain order (empty when not replaced)
+    std::string message;           // what the restore message adds, beginning with a space
+};
+
+// When the file's journal (`file_entries`) verifies, it becomes the device's journal as it
+// is, and the device's own entries (those of `device_entries` whose `id` the file does not
+// hold) follow it in chain order, chained again: each keeps its `id`, time, author, action,
+// target and details, and gets new digests. An entry whose time is not later than the one
+// before it takes that time plus 1 ms, so that the chain order holds, and keeps its own
+// time at the end of its details (";horodatage_origine=" + the time). When the file's
+// chain does not verify, nothing is replaced: the device keeps its journal and the
+// message names the broken index.
+RestoredJournal restored_journal(const Json& file_entries, const Json& device_entries);
+
 }  // namespace bativa::core

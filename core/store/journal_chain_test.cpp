@@ -161,5 +161,63 @@ TEST(JournalEntry, AnUnreadableLastTimeFallsBackOnTheClock) {
     EXPECT_EQ(entry["hash_precedent"], last["hash_courant"]);
 }
 
+
+// An entry of another device's journal (its own chain), at `time`.
+Json device_entry(const Json& last, const char* id, const char* time, const char* action) {
+    return journal_entry(last, {"ngoma", action, "chantiers_maconnerie:c9", "version=1"},
+                         parse_iso_utc_ms(time).value(), id);
+}
+
+TEST(RestoredJournal, TheFilesChainThenTheDevicesOwnEntriesChainedAgain) {
+    const Json file = build_journal(3);  // 09:00:00 to 09:00:02, ids id-0 to id-2
+    // The device had the file's first two entries (an older copy of the same journal),
+    // then two of its own: one written before the file's last entry, one after.
+    Json device = Json::array({file[0], file[1]});
+    device.push_back(device_entry(device.back(), "own-a", "2026-11-05T09:00:01.500Z", "MODIFICATION"));
+    device.push_back(device_entry(device.back(), "own-b", "2026-11-05T10:30:00.000Z", "SUPPRESSION"));
+
+    const RestoredJournal restored = restored_journal(file, device);
+    ASSERT_TRUE(restored.replaced);
+    EXPECT_EQ(restored.from_file, 3u);
+    EXPECT_EQ(restored.from_device, 2u);
+    ASSERT_EQ(restored.entries.size(), 5u);
+    for (int i = 0; i < 3; ++i) EXPECT_EQ(restored.entries[i], file[i]);  // the file's entries unchanged
+    const Json& a = restored.entries[3];
+    const Json& b = restored.entries[4];
+    EXPECT_EQ(a["id"], "own-a");
+    EXPECT_EQ(a["utilisateur"], "ngoma");
+    EXPECT_EQ(a["action"], "MODIFICATION");
+    // Written before the file's last entry: placed just after it, its own time kept in its details.
+    EXPECT_EQ(a["horodatage"], "2026-11-05T09:00:02.001Z");
+    EXPECT_EQ(a["details"], "version=1;horodatage_origine=2026-11-05T09:00:01.500Z");
+    EXPECT_EQ(a["hash_precedent"], file[2]["hash_courant"]);
+    EXPECT_EQ(b["horodatage"], "2026-11-05T10:30:00.000Z");
+    EXPECT_EQ(b["details"], "version=1");
+    EXPECT_EQ(b["hash_precedent"], a["hash_courant"]);
+    EXPECT_TRUE(verify_journal(restored.entries).intact);
+    EXPECT_EQ(restored.message,
+              " Journal d'audit repris de la sauvegarde : 3 entrée(s), suivies de 2 entrée(s) de cet appareil.");
+
+    // A new laptop: its two entries follow the 43 of the file, none lost.
+    const RestoredJournal fresh = restored_journal(build_journal(43), Json::array({b}));
+    EXPECT_EQ(fresh.entries.size(), 44u);
+    EXPECT_TRUE(verify_journal(fresh.entries).intact);
+}
+
+TEST(RestoredJournal, AFileWhoseChainDoesNotVerifyReplacesNothing) {
+    Json file = build_journal(5);
+    file[3]["details"] = "version=9";
+    const RestoredJournal restored = restored_journal(file, build_journal(2));
+    EXPECT_FALSE(restored.replaced);
+    EXPECT_EQ(restored.broken_at, 3u);
+    EXPECT_TRUE(restored.entries.empty());
+    EXPECT_EQ(restored.message, " Journal d'audit de la sauvegarde non repris (anomalie détectée à l'index 3) : "
+                                "celui de cet appareil est conservé.");
+    // An empty journal verifies: the device's entries are chained after nothing.
+    const RestoredJournal empty = restored_journal(Json::array(), build_journal(2));
+    EXPECT_TRUE(empty.replaced);
+    EXPECT_EQ(empty.entries, build_journal(2));
+}
+
 }  // namespace
 }  // namespace bativa::core

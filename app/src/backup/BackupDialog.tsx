@@ -1,13 +1,16 @@
-// The backup passphrase dialog, hosted by the shell: export (empty passphrase) or
-// restore (the chosen file's text held, empty passphrase). While the key is derived and
-// the data written, it shows its progress and cannot be closed; it closes after a
-// successful export or restore and on "Annuler". The passphrase lives only in this
-// dialog's state.
+// The backup passphrase dialog, hosted by the shell: export (the passphrase typed twice)
+// or restore (the chosen file's text held, one passphrase). A restore first decrypts the
+// file and shows what it holds against what this device holds; only the confirmation
+// replaces anything. While the key is derived and the data written, it shows its progress
+// and cannot be closed; it closes after a successful export or restore and on "Annuler".
+// The passphrase lives only in this dialog's state.
 import { useRef, useState } from 'preact/hooks';
+import type { RestorePlan } from '../core/backup';
 import type { LocalStore } from '../store/database';
 import { Dialog } from '../ui/components/Dialog';
-import { BACKUP_FAILED, BACKUP_INVALID, exportBackup, restoreBackup } from './backup_file';
-import type { BackupPhase, Restored } from './backup_file';
+import { RestorePreviewTable } from './RestorePreviewTable';
+import { applyRestore, BACKUP_FAILED, BACKUP_INVALID, exportBackup, openBackup, restorePreview } from './backup_file';
+import type { BackupPhase, Restored, RestorePreview } from './backup_file';
 import './backup.css';
 
 export type BackupMode = { mode: 'export' } | { mode: 'restore'; fileText: string };
@@ -32,14 +35,23 @@ const PROGRESS: Record<BackupPhase, Record<BackupMode['mode'], string>> = {
   },
   ecriture: {
     export: 'Chiffrement et enregistrement du fichier…',
-    restore: 'Déchiffrement et restauration des données…',
+    restore: 'Déchiffrement de la sauvegarde…',
   },
 };
 
+// The file, decrypted, waiting for the confirmation.
+interface Opened {
+  plan: RestorePlan;
+  preview: RestorePreview;
+}
+
 export function BackupDialog({ request, store, structure, user, onDone, onRestored, onCancel, reportBusy }: Props) {
   const [passphrase, setPassphrase] = useState('');
+  const [confirmation, setConfirmation] = useState('');
   const [error, setError] = useState('');
   const [phase, setPhase] = useState<BackupPhase | null>(null);
+  const [opened, setOpened] = useState<Opened | null>(null);
+  const [replacing, setReplacing] = useState(false);
   const busy = useRef(false);
   const field = useRef<HTMLInputElement>(null);
   const exporting = request.mode === 'export';
@@ -52,6 +64,13 @@ export function BackupDialog({ request, store, structure, user, onDone, onRestor
   const cancel = () => {
     if (!busy.current) onCancel();
   };
+  const fail = (failure: unknown) => {
+    setBusy(false);
+    setReplacing(false);
+    const text = failure instanceof Error ? failure.message : '';
+    setError(text || (exporting ? BACKUP_FAILED : BACKUP_INVALID));
+    field.current?.focus();
+  };
 
   const submit = async (event: Event) => {
     event.preventDefault();
@@ -60,24 +79,66 @@ export function BackupDialog({ request, store, structure, user, onDone, onRestor
     setError('');
     try {
       if (request.mode === 'export') {
-        const saved = await exportBackup(store, structure, passphrase, setPhase);
+        const saved = await exportBackup(store, structure, passphrase, confirmation, setPhase);
         setBusy(false);
         onDone(saved.ok ? `Sauvegarde chiffrée AES-256-GCM créée. ${saved.message}` : saved.message, !saved.ok);
-      } else {
-        const restored = await restoreBackup(store, request.fileText, passphrase, user, setPhase);
-        setBusy(false);
-        onRestored(restored);
-        onDone(restored.message, false);
+        return;
       }
-    } catch (failure) {
+      const plan = await openBackup(request.fileText, passphrase, user, setPhase);
+      const preview = await restorePreview(store, plan);
       setBusy(false);
-      const text = failure instanceof Error ? failure.message : '';
-      setError(text || (exporting ? BACKUP_FAILED : BACKUP_INVALID));
-      field.current?.focus();
+      setOpened({ plan, preview });
+    } catch (failure) {
+      fail(failure);
     }
   };
 
-  const working = phase !== null;
+  const replace = async () => {
+    if (busy.current || !opened) return;
+    busy.current = true;
+    reportBusy(true);
+    setReplacing(true);
+    setError('');
+    try {
+      const restored = await applyRestore(store, opened.plan);
+      busy.current = false;
+      reportBusy(false);
+      onRestored(restored);
+      onDone(restored.message, false);
+    } catch (failure) {
+      fail(failure);
+    }
+  };
+
+  const working = phase !== null || replacing;
+  if (opened) {
+    return (
+      // A dialog of its own: the focus moves into it (on "Annuler") as the passphrase form goes.
+      <Dialog key="apercu" extraClass="dialogue-sauvegarde" onEscape={cancel} title="Restaurer une sauvegarde chiffrée"
+        actions={
+          <>
+            <button type="button" class="bouton" disabled={working} onClick={cancel} data-autofocus>Annuler</button>
+            <button type="button" class="bouton destructif" disabled={working} onClick={() => void replace()}>
+              Remplacer les données de cet appareil
+            </button>
+          </>
+        }>
+        <p class="surtitre-sauvegarde">Sauvegarde chiffrée AES-256-GCM</p>
+        <RestorePreviewTable preview={opened.preview} />
+        <p>
+          Les registres de la sauvegarde remplacent ceux de cet appareil ; les fiches absentes du fichier seront
+          perdues. Les registres absents du fichier sont conservés.
+        </p>
+        {error && <p class="message-erreur" role="alert">{error}</p>}
+        {replacing && (
+          <div class="progression-sauvegarde" role="status">
+            <progress aria-label="Restauration des données…" />
+            <span>Restauration des données…</span>
+          </div>
+        )}
+      </Dialog>
+    );
+  }
   return (
     <Dialog extraClass="dialogue-sauvegarde" onEscape={cancel}
       title={exporting ? 'Exporter une sauvegarde chiffrée' : 'Restaurer une sauvegarde chiffrée'}
@@ -103,6 +164,17 @@ export function BackupDialog({ request, store, structure, user, onDone, onRestor
               setError('');
             }} />
         </label>
+        {exporting && (
+          <label class="champ">
+            <span class="libelle">Confirmer la phrase secrète *</span>
+            <input type="password" value={confirmation} placeholder="La même phrase, une seconde fois"
+              autocomplete="off" readOnly={working} aria-invalid={error !== ''}
+              onInput={(event) => {
+                setConfirmation(event.currentTarget.value);
+                setError('');
+              }} />
+          </label>
+        )}
         {error && <p class="message-erreur" role="alert">{error}</p>}
         {phase && (
           <div class="progression-sauvegarde" role="status">

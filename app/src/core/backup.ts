@@ -1,15 +1,18 @@
 // The backup file, the synchronisation package and the conflict rules, from the core.
 // Byte strings cross as Base64 texts.
 import { call, callAnswer } from './core';
-import type { JournalFields, StoredRecord, Tombstone } from '../types/store';
+import type { JournalEntry, JournalFields, StoredRecord, Tombstone } from '../types/store';
 
 export interface BackupPayload {
   charge: string;        // compact JSON, the text to encrypt
   nom_fichier: string;   // "btv-sauvegarde-<ms>.kolvar.json"
 }
 
-export function backupPayload(tables: Record<string, unknown[]>, structure: unknown, nowMs: number): BackupPayload {
-  return call<BackupPayload>('charge_sauvegarde', { tables, structure, maintenant_ms: nowMs });
+// The payload of the module tables, the identity and the activity journal.
+export function backupPayload(
+  tables: Record<string, unknown[]>, structure: unknown, journal: readonly JournalEntry[], nowMs: number,
+): BackupPayload {
+  return call<BackupPayload>('charge_sauvegarde', { tables, structure, journal, maintenant_ms: nowMs });
 }
 
 // The envelope file (two-space JSON, byte lists) as Base64, ready to be saved.
@@ -35,10 +38,19 @@ export interface RestoreTable {
   lignes: StoredRecord[];
 }
 
+// The journal a backup holds (absent from older files), and whether its chain verifies.
+export interface FileJournal {
+  entrees: JournalEntry[];
+  intacte: boolean;
+  index: number;  // the first bad entry when the chain does not verify
+}
+
 export interface RestorePlan {
   tables: RestoreTable[];
   structure: Record<string, unknown> | null;
-  journal: JournalFields;
+  exporte_le: string;                  // ISO time of the export, "" when the file has none
+  journal: JournalFields;              // the restore's own journal entry
+  journal_fichier: FileJournal | null;
   message: string;
 }
 
@@ -46,6 +58,27 @@ export interface RestorePlan {
 export function planRestore(payloadText: string, user: string): RestorePlan | null {
   const answer = callAnswer<RestorePlan>('planifier_restauration', { charge: payloadText, utilisateur: user });
   return answer.ok ? answer.valeur ?? null : null;
+}
+
+export interface RestoredJournal {
+  remplace: boolean;        // the file's chain verified: `entrees` is the new journal
+  entrees: JournalEntry[];
+  du_fichier: number;
+  de_l_appareil: number;
+  index: number;
+  message: string;          // what the restore message adds, beginning with a space
+}
+
+// The journal after a restore: the file's verified chain, then the device's own entries
+// chained again; the device's journal kept when the file's chain does not verify.
+export function restoredJournal(fileEntries: readonly JournalEntry[], deviceEntries: readonly JournalEntry[]): RestoredJournal {
+  return call<RestoredJournal>('journal_restaure', { fichier: fileEntries, appareil: deviceEntries });
+}
+
+// The dashboard's reminder to make a backup ("" when none is due): more than 7 days
+// since `lastBackup` (ISO time, "" when none), or none made on a device holding records.
+export function backupReminder(lastBackup: string, nowMs: number, hasRecords: boolean): string {
+  return call<string>('rappel_sauvegarde', { derniere: lastBackup, maintenant_ms: nowMs, fiches: hasRecords });
 }
 
 export interface SyncPackageFile {
