@@ -258,3 +258,41 @@ test('the passphrase dialog closes on Escape and back, and a reload forgets it (
   dialogClosesOnEscapeBackAndReload(DESKTOP, '1280'));
 test('the passphrase dialog closes on Escape and back, and a reload forgets it (390 × 844)', () =>
   dialogClosesOnEscapeBackAndReload(PHONE, '390'));
+
+for (const [name, viewport] of [['1280', DESKTOP], ['390', PHONE]] as const) {
+  test(`the dashboard recalls a backup more than 7 days old and makes one; storage asked to persist (${name})`, async () => {
+    const { page, context, errors } = await hosted.freshPage(viewport);
+    await context.addInitScript(() => {
+      const storage = navigator.storage as StorageManager & { asked?: number };
+      const persist = storage.persist.bind(storage);
+      storage.persist = () => {
+        storage.asked = (storage.asked ?? 0) + 1;
+        return persist();
+      };
+    });
+    await setUp(page, hosted.host().url, { samples: true });
+    assert.ok(await page.evaluate(() => (navigator.storage as StorageManager & { asked?: number }).asked === 1),
+      'the page asked for persistent storage at start');
+    const reminder = page.locator('.carte-rappel');
+    await waitForText(page, '.carte-rappel p', "Aucune sauvegarde n'a encore été faite sur cet appareil.");
+
+    const tenDaysAgo = new Date(Date.now() - 10 * 24 * 3600 * 1000 - 60000).toISOString();
+    await putRows(page, 'meta', [{ cle: 'derniere_sauvegarde', valeur: tenDaysAgo }]);
+    await page.reload();
+    await waitForText(page, '.carte-rappel p', 'Dernière sauvegarde : il y a 10 jours');
+    await capture(page, `tableau-de-bord-rappel-sauvegarde-${name}`);
+    const earlier = savedBackups(documents());
+    await reminder.getByRole('button', { name: 'Faire une sauvegarde' }).click();
+    await waitForText(page, `${DIALOG} h2`, 'Exporter une sauvegarde chiffrée');
+    await typeNewPassphrase(page, PASS);
+    await page.locator(DIALOG).waitFor({ state: 'detached', timeout: 20000 });
+    const [file] = savedBackups(documents()).filter((name) => !earlier.includes(name));
+    assert.ok(file, 'a new backup file');
+    await waitForText(page, '.rappel-sauvegarde .bandeau-message span',
+      `Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : ${join(documents(), file)}`);
+    await reminder.waitFor({ state: 'detached' });
+    const last = (await rows<{ cle: string; valeur: string }>(page, 'meta')).find((row) => row.cle === 'derniere_sauvegarde');
+    assert.ok(last && Date.now() - Date.parse(last.valeur) < 60000, JSON.stringify(last));
+    assert.deepEqual(errors, []);
+  });
+}

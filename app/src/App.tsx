@@ -442,6 +442,8 @@ function Application({ started, layout }: { started: Started; layout: Layout }) 
           <Dashboard identity={identity} accountName={account.nom_complet} roleName={roleLabel(account.role)}
             modules={modules} counts={counts} phone={layout.phone}
             samplesOffered={!collaborator && permissions.peutEcrire} collaboratorConnected={wifi ? wifi.online : null}
+            backup={!collaborator && permissions.peutGererParametres
+              ? { store, onBackup: (say) => setBackup({ mode: 'export', say }) } : null}
             onLoadSamples={loadSamples} onOpenHelp={() => actions.openScreen('aide')} onOpenModule={actions.openModule} />
         );
       case 'module':

@@ -6,12 +6,14 @@ import { loadCore } from './core/core';
 import { App } from './App';
 import { detectStart } from './collab/wifi_detection';
 import { productName } from './core/catalogue';
+import { askPersistentStorage } from './platform/persistent_storage';
 import './ui/styles/app.css';
 
 const root = document.getElementById('app');
 
 async function start(): Promise<void> {
   if (!root) return;
+  askPersistentStorage();
   const detection = detectStart();
   await loadCore();
   document.title = productName();

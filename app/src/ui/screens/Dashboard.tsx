@@ -1,12 +1,16 @@
 // The home screen: the organisation, who is signed in, the sample button of an empty
-// installation, the record totals and the five registers with their counts.
+// installation, the reminder of a backup due, the record totals and the five registers
+// with their counts.
 import { useState } from 'preact/hooks';
+import type { LocalStore } from '../../store/database';
 import type { ModuleDefinition } from '../../types/catalogue';
 import { Icon } from '../components/Icon';
 import { countryByCode } from '../organisation/countries';
 import type { Structure } from '../organisation/organisation_identity';
 import type { Counts } from '../../store/record_port';
 import { totalCount } from '../../store/record_port';
+import type { Say } from '../components/MessageStrip';
+import { BackupReminder } from './BackupReminder';
 
 interface Props {
   identity: Structure;
@@ -19,6 +23,9 @@ interface Props {
   samplesOffered: boolean;
   // On a collaborator device: whether it is connected; null on the host device.
   collaboratorConnected: boolean | null;
+  // The device's database and the backup export, for a role that makes backups on the
+  // host device; null otherwise (no reminder then).
+  backup: { store: LocalStore; onBackup: (say: Say) => void } | null;
   onLoadSamples: () => Promise<void>;
   onOpenHelp: () => void;
   onOpenModule: (moduleId: string) => void;
@@ -73,6 +80,7 @@ export function Dashboard(props: Props) {
         </div>
       </div>
       {error && <p class="message-erreur" role="alert">{error}</p>}
+      {props.backup && <BackupReminder store={props.backup.store} records={total} onBackup={props.backup.onBackup} />}
       <div class="grille-accueil">
         <div class="carte indicateur">
           <span class="libelle-indicateur">Total enregistrements</span>
