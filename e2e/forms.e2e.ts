@@ -6,7 +6,8 @@ import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import type { Locator, Page } from 'playwright-core';
 import {
-  button, capture, CREW, DESKTOP, eventually, hostForThisFile, openModule, PHONE, QUOTES, rows, setUp as setUpInstallation,
+  button, capture, CREW, DESKTOP, eventually, hostForThisFile, MATERIALS, openModule, PHONE, QUOTES, rows,
+  setUp as setUpInstallation,
   SITES, typeInto, waitForText, type Viewport,
 } from './page_helpers';
 
@@ -119,6 +120,58 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [s
     await eventually(inputValue(date), '15/04/2026');
     await date.blur();
     assert.equal(await page.locator('.champ-date', { has: date }).locator('.erreur-champ').count(), 0);
+    assert.deepEqual(errors, []);
+  });
+}
+
+for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [string, Viewport][]) {
+  test(`a delivery's site chosen by its client; a code naming no site is warned of, not refused (${name})`, async () => {
+    const { page, errors } = await hosted.freshPage(viewport);
+    await setUp(page);
+    await newRecord(page, MATERIALS, 'Bon matériaux');
+    const site = field(page, 'Code chantier *');
+    await site.click();
+    const list = page.locator('.liste-suggestions');
+    const codes = list.locator('.code-suggestion');
+    await eventually(() => codes.allInnerTexts(), ['BTV-2026-001', 'BTV-2026-002', 'BTV-2026-003']);
+    assert.deepEqual(await list.locator('.nom-suggestion').allInnerTexts(), ['M. Mabiala · Kintélé, Brazzaville',
+      'Mme Nkounkou · Djiri, Brazzaville', 'M. Okemba · Loandjili, Pointe-Noire']);
+    // Every code whole, the list inside the window, however narrow the field.
+    const geometry = await list.evaluate((element) => ({
+      cut: Array.from(element.querySelectorAll('.code-suggestion'))
+        .filter((code) => code.scrollWidth > code.clientWidth + 0.5).length,
+      left: element.getBoundingClientRect().left,
+      right: element.getBoundingClientRect().right,
+      width: document.documentElement.clientWidth,
+    }));
+    assert.equal(geometry.cut, 0);
+    assert.ok(geometry.left >= 0 && geometry.right <= geometry.width, JSON.stringify(geometry));
+    await capture(page, `formulaire-suggestions-chantier-${name}`);
+
+    // Typing the client's name narrows the list; the keyboard chooses.
+    await site.pressSequentially('okemba');
+    await eventually(() => codes.allInnerTexts(), ['BTV-2026-003']);
+    await page.keyboard.press('ArrowDown');
+    await page.keyboard.press('Enter');
+    await eventually(inputValue(site), 'BTV-2026-003');
+    await page.keyboard.press('Tab');
+    await waitForText(page, '.note-reference', 'Chantier maçonnerie : M. Okemba · Loandjili, Pointe-Noire');
+
+    // A code that names no site: a warning once the field is left, and the save goes on.
+    await site.fill('BTV-2026-099');
+    await page.keyboard.press('Tab');
+    await waitForText(page, '.note-reference',
+      "Aucune fiche « Chantier maçonnerie » ne porte « BTV-2026-099 » : vérifiez le code (l'enregistrement reste possible).");
+    await typeInto(page, 'Fournisseur *', 'Socimat');
+    await typeInto(page, 'Quantité livrée *', '12,5');
+    await typeInto(page, 'Prix unitaire (FCFA) *', '15000');
+    await typeInto(page, 'Montant réglé (FCFA) *', '0');
+    await page.locator('.pied-formulaire').getByRole('button', { name: 'Enregistrer' }).click();
+    await waitForText(page, '.barre-info p', 'Enregistrement créé avec succès.');
+    const stored = (await rows<Record<string, unknown>>(page, 'materiaux_chantier'))
+      .find((record) => record['fournisseur'] === 'Socimat');
+    assert.deepEqual([stored?.['code_chantier'], stored?.['quantite'], stored?.['montant_total']],
+      ['BTV-2026-099', 12.5, 187500]);
     assert.deepEqual(errors, []);
   });
 }

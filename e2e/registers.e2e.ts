@@ -187,9 +187,10 @@ test('a site created from a quote with the quick-create dialog, then the calenda
   await openModule(page, QUOTES);
   await button(page, 'Ajouter Devis / Reçu chantier').click();
   const site = page.getByLabel('Code chantier *', { exact: true });
-  const suggested = await site.evaluate((input: HTMLInputElement) =>
-    Array.from(input.list?.options ?? [], (option) => option.value));
-  assert.deepEqual(suggested.sort(), ['BTV-2026-001', 'BTV-2026-002', 'BTV-2026-003'], 'the sites\' display keys');
+  await site.focus();
+  await eventually(async () => (await page.locator('.liste-suggestions .code-suggestion').allInnerTexts()).sort(),
+    ['BTV-2026-001', 'BTV-2026-002', 'BTV-2026-003']);
+  await page.keyboard.press('Escape');
   await button(page, 'Créer rapidement : Chantier maçonnerie').click();
   const dialog = page.locator('.dialogue-rapide');
   assert.equal(await text(page, '#titre-creation-rapide'), 'Création rapide — Chantier maçonnerie');

@@ -6,6 +6,7 @@
 #include "fields/countries.hpp"
 #include "fields/date_rules.hpp"
 #include "fields/display_key.hpp"
+#include "fields/reference_suggestions.hpp"
 #include "fields/field_presentation.hpp"
 #include "fields/money_format.hpp"
 #include "fields/number_input.hpp"
@@ -113,6 +114,16 @@ CommandAnswer record_name(const Json& arguments) {
     return CommandAnswer::success(display_key(record, module));
 }
 
+// {module: the referenced module's id, fiches} → [{cle, nom}]: what a reference field
+// suggests, one entry per distinct display key with the words naming the record.
+CommandAnswer suggestions(const Json& arguments) {
+    Json out = Json::array();
+    for (ReferenceSuggestion& suggestion :
+         reference_suggestions(module_argument(arguments), json_argument(arguments, "fiches")))
+        out.push_back({{"cle", std::move(suggestion.key)}, {"nom", std::move(suggestion.name)}});
+    return CommandAnswer::success(std::move(out));
+}
+
 // Everything the form needs to present each field of a module, in `champs` order.
 CommandAnswer presentation(const Json& arguments) {
     const ModuleDefinition& module = module_argument(arguments);
@@ -179,6 +190,7 @@ void add_field_commands(std::vector<CommandEntry>& entries) {
         {"pays", country_list},
         {"pays_par_code", country_of_code},
         {"cle_affichage", record_name},
+        {"suggestions_reference", suggestions},
         {"presentation_champs", presentation},
         {"couleur_badge", badge},
         {"controles_enregistrement", save_checks},

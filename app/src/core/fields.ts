@@ -238,6 +238,18 @@ export function displayKey(record: object, moduleId: string): string {
   return call<string>('cle_affichage', { fiche: record, module: moduleId });
 }
 
+// What a reference field suggests: a record's display key (what choosing it stores) and
+// the words naming it ("Mme Okemba · Talangaï" for a site).
+export interface ReferenceSuggestion {
+  cle: string;
+  nom: string;
+}
+
+// One suggestion per distinct display key of `records`, records of the module `moduleId`.
+export function referenceSuggestions(records: readonly object[], moduleId: string): ReferenceSuggestion[] {
+  return call<ReferenceSuggestion[]>('suggestions_reference', { fiches: records, module: moduleId });
+}
+
 const badgeCache = new Map<string, BadgeColour>();
 
 export function badgeColour(status: string): BadgeColour {

@@ -1,12 +1,13 @@
 // One field of the record form or the quick-create dialog: its label line, its input
 // (by type), its hint and its message.
 import { moduleByTable } from '../../core/catalogue';
-import type { FieldPresentation } from '../../core/fields';
+import type { FieldPresentation, ReferenceSuggestion } from '../../core/fields';
 import { moneyFormat } from '../../core/fields';
 import type { FieldDefinition, RecordValue } from '../../types/catalogue';
 import { valueText } from '../module/list_pipeline';
 import { DateField } from './DateField';
 import { NumberInput } from './NumberInput';
+import { ReferenceInput } from './ReferenceInput';
 
 export interface FormFieldProps {
   field: FieldDefinition;
@@ -19,7 +20,7 @@ export interface FormFieldProps {
   quick: boolean;
   phone: boolean;
   inputId: string;
-  suggestions: readonly string[];
+  suggestions: readonly ReferenceSuggestion[];
   // The "+" of a reference field; null when it is not offered.
   onQuickCreate: (() => void) | null;
   calendarOpen: boolean;
@@ -87,26 +88,24 @@ function FieldInput(props: FormFieldProps) {
         <NumberInput inputId={inputId} type={field.type} value={value} placeholder={presentation.placeholder}
           invalid={invalid} onChange={props.onChange} />
       );
-    default: {
-      const telephone = TELEPHONE_KEY.test(field.cle);
-      const listId = field.type === 'reference' ? `${inputId}-suggestions` : undefined;
-      const input = (
-        <input id={inputId} type={telephone ? 'tel' : 'text'} inputMode={telephone ? 'tel' : undefined}
-          autoComplete="off" list={listId} placeholder={presentation.placeholder} value={valueText(value)}
-          aria-invalid={invalid || undefined} onInput={(event) => props.onChange(event.currentTarget.value)} />
-      );
-      if (field.type !== 'reference') return input;
+    case 'reference':
       return (
         <div class="ligne-reference">
-          {input}
-          <datalist id={listId}>
-            {props.suggestions.map((suggestion) => <option key={suggestion} value={suggestion} />)}
-          </datalist>
+          <ReferenceInput inputId={inputId} value={valueText(value)} placeholder={presentation.placeholder}
+            invalid={invalid} suggestions={props.suggestions} objectName={referenceName(field)}
+            onChange={props.onChange} />
           {props.onQuickCreate && (
             <button type="button" class="bouton-carre" title={`Créer rapidement : ${referenceName(field)}`}
               aria-label={`Créer rapidement : ${referenceName(field)}`} onClick={props.onQuickCreate}>+</button>
           )}
         </div>
+      );
+    default: {
+      const telephone = TELEPHONE_KEY.test(field.cle);
+      return (
+        <input id={inputId} type={telephone ? 'tel' : 'text'} inputMode={telephone ? 'tel' : undefined}
+          autoComplete="off" placeholder={presentation.placeholder} value={valueText(value)}
+          aria-invalid={invalid || undefined} onInput={(event) => props.onChange(event.currentTarget.value)} />
       );
     }
   }

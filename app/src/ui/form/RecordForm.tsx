@@ -4,6 +4,7 @@
 import { useEffect, useMemo, useRef } from 'preact/hooks';
 import { recompute } from '../../core/catalogue';
 import { fieldPresentations, formLayout } from '../../core/fields';
+import type { ReferenceSuggestion } from '../../core/fields';
 import type { ModuleDefinition, RecordValue } from '../../types/catalogue';
 import { displayStyle } from './form_display';
 import type { FormDisplay } from './form_display';
@@ -21,7 +22,7 @@ interface Props {
   display: FormDisplay;
   canWrite: boolean;
   saving: boolean;
-  suggestions: (table: string) => readonly string[];
+  suggestions: (table: string) => readonly ReferenceSuggestion[];
   // The date field whose calendar is open ("champ:" + key), or null.
   calendarOpen: string | null;
   onCalendar: (id: string | null) => void;

@@ -7,9 +7,9 @@ import { useCallback, useEffect, useMemo, useRef, useState } from 'preact/hooks'
 import { moduleByTable, newRecordDefaults } from '../../core/catalogue';
 import { CoreError } from '../../core/core';
 import {
-  displayKey, listDefinition, moneyFormat, quickCreateCheck, saveChecks, sortKeys,
+  displayKey, listDefinition, moneyFormat, quickCreateCheck, referenceSuggestions, saveChecks, sortKeys,
 } from '../../core/fields';
-import type { ListColumn, TableLayout } from '../../core/fields';
+import type { ListColumn, ReferenceSuggestion, TableLayout } from '../../core/fields';
 import { OrientationSelector } from '../../documents/OrientationSelector';
 import { preferenceStore } from '../../platform/key_value_store';
 import type { SaveOutcome } from '../../store/record_port';
@@ -212,23 +212,22 @@ function ModuleScreenBody(props: ModuleScreenOwnProps) {
   const wideCells = useMemo(() => cellTexts(currency, (column) => column.estMontant), [currency]);
   const phoneCells = useMemo(() => cellTexts(currency, (column) => column.monnaieTelephone), [currency]);
   const names = useMemo(() => new WeakMap<StoredRecord, string>(), []);
-  const nameOf = useCallback((record: StoredRecord, moduleId = module.id) => {
+  const nameOf = useCallback((record: StoredRecord) => {
     let name = names.get(record);
     if (name === undefined) {
-      name = displayKey(record, moduleId);
+      name = displayKey(record, module.id);
       names.set(record, name);
     }
     return name;
   }, [names, module.id]);
+  // Each referenced table's suggestions, built in one call of the core per load.
   const suggestions = useMemo(() => {
-    const byTable = new Map<string, string[]>();
+    const byTable = new Map<string, ReferenceSuggestion[]>();
     for (const [table, rows] of Object.entries(referenced)) {
-      const target = moduleByTable(table);
-      const keys = rows.map((row) => nameOf(row, target?.id ?? module.id)).filter((key) => key !== '');
-      byTable.set(table, [...new Set(keys)]);
+      byTable.set(table, referenceSuggestions(rows, moduleByTable(table)?.id ?? module.id));
     }
-    return (table: string): readonly string[] => byTable.get(table) ?? [];
-  }, [referenced, nameOf, module.id]);
+    return (table: string): readonly ReferenceSuggestion[] => byTable.get(table) ?? [];
+  }, [referenced, module.id]);
 
   // ---------------------------------------------------------------- memory and shell reports
   useEffect(() => {
