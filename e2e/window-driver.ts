@@ -56,6 +56,7 @@ export interface WindowRun {
 export interface WindowRunOptions {
   bare?: boolean;  // start the bare window before each run, under the same display
   env?: Record<string, string>;  // added to the window's environment
+  screen?: string;  // Xvfb's screen, "1280x900" unless given
 }
 
 // The bare window's launch → first script in the run folder `dir`.
@@ -69,7 +70,7 @@ function bareWindowTime(dir: string): number {
 // `bare`, the bare window before each run); the work folder keeps the screenshot.
 export function runWindow(work: string, runs: number, hook: string, options: WindowRunOptions = {}): WindowRun[] {
   writeFileSync(join(work, 'hook.js'), hook);
-  const xvfb = spawnSync('xvfb-run', ['-a', '-s', '-screen 0 1280x900x24', 'bash',
+  const xvfb = spawnSync('xvfb-run', ['-a', '-s', `-screen 0 ${options.screen ?? '1280x900'}x24`, 'bash',
     join(root, 'e2e', 'window-smoke.sh'), bativaWindow, work, String(runs), options.bare ? bareWindow : ''],
   { encoding: 'utf8', timeout: 60000 * runs, env: { ...process.env, ...options.env } });
   assert.equal(xvfb.status, 0, `xvfb-run : ${xvfb.stderr}`);

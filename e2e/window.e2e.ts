@@ -84,6 +84,18 @@ test('in the window, a record sheet exported as PDF lands in the Documents folde
   }
 });
 
+test('on a 1366 × 768 screen the window opens within the screen, its bottom in view', () => {
+  const work = temporaryFolder('fenetre-portable');
+  try {
+    runWindow(work.path, 1, bridgeHook(1), { screen: '1366x768' });
+    // The product's width; the height the screen leaves once a title bar is counted.
+    const windows = readFileSync(join(work.path, 'fenetres.txt'), 'utf8');
+    assert.match(windows, /"KOLVAR Bativa": \("com\.kolvar\.bativa" "[^"]*"\)\s+1200x720\+/);
+  } finally {
+    work.remove();
+  }
+});
+
 test('without a display the window reports its start-up failure and exits non-zero', () => {
   const env: Record<string, string | undefined> = { ...process.env, NO_AT_BRIDGE: '1' };
   delete env['DISPLAY'];

@@ -10,6 +10,7 @@
 #include "platform/window.hpp"
 #include "start_trace.hpp"
 #include "window_navigation.hpp"
+#include "window_size.hpp"
 
 namespace bativa::host::platform {
 namespace {
@@ -17,6 +18,22 @@ namespace {
 constexpr const char* kStartupError = "Erreur au démarrage de l'application KOLVAR";
 constexpr const char* kTitle = "KOLVAR Bativa";
 constexpr const char* kApplicationId = "com.kolvar.bativa";
+
+// What a window manager adds around the inner size: a title bar and thin borders (GTK
+// draws no more; client-side decorations stay inside the work area too).
+constexpr WindowSize kFrameAllowance{16, 48};
+
+// The work area of the primary monitor (else the first one), 0 × 0 when unknown.
+WindowSize work_area() {
+    GdkDisplay* display = gdk_display_get_default();
+    if (display == nullptr) return {};
+    GdkMonitor* monitor = gdk_display_get_primary_monitor(display);
+    if (monitor == nullptr && gdk_display_get_n_monitors(display) > 0) monitor = gdk_display_get_monitor(display, 0);
+    if (monitor == nullptr) return {};
+    GdkRectangle area{};
+    gdk_monitor_get_workarea(monitor, &area);
+    return {area.width, area.height};
+}
 
 void finish_not_found(WebKitURISchemeRequest* request) {
     GError* error = g_error_new_literal(G_IO_ERROR, G_IO_ERROR_NOT_FOUND, "Fichier introuvable");
@@ -171,8 +188,10 @@ int run_main_window(int& argc, char**& argv, const WindowOptions& options) {
     gtk_widget_set_name(window, "main");
     gtk_window_set_role(GTK_WINDOW(window), "main");
     gtk_window_set_title(GTK_WINDOW(window), kTitle);
-    gtk_window_set_default_size(GTK_WINDOW(window), 1200, 800);
-    gtk_widget_set_size_request(view, 360, 560);  // the smallest inner size
+    // 1200 × 800, or less on a screen that cannot show it whole (a 1366 × 768 laptop).
+    const WindowSize size = fitted_window_size(work_area(), kFrameAllowance);
+    gtk_window_set_default_size(GTK_WINDOW(window), size.width, size.height);
+    gtk_widget_set_size_request(view, kMinimumWindowSize.width, kMinimumWindowSize.height);
     gtk_window_set_resizable(GTK_WINDOW(window), TRUE);
     gtk_window_set_decorated(GTK_WINDOW(window), TRUE);
     gtk_container_add(GTK_CONTAINER(window), view);

@@ -14,6 +14,7 @@
 #include "platform/windows_command_line.hpp"
 #include "platform/windows_text.hpp"
 #include "web/loopback_host.hpp"
+#include "window_size.hpp"
 
 namespace bativa::host::platform {
 namespace {
@@ -80,6 +81,22 @@ std::optional<fs::path> find_edge() {
     return std::nullopt;
 }
 
+// Edge's first window size ("--window-size" counts the frame): the product's inner size,
+// or what the primary monitor's work area (the screen less the task bar) holds. The
+// frame is that of an ordinary window at the system's metrics.
+std::wstring edge_window_size() {
+    RECT area{};
+    WindowSize work{};
+    if (SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0))
+        work = {static_cast<int>(area.right - area.left), static_cast<int>(area.bottom - area.top)};
+    RECT frame{0, 0, 0, 0};
+    AdjustWindowRectEx(&frame, WS_OVERLAPPEDWINDOW, FALSE, 0);
+    const WindowSize border{static_cast<int>(frame.right - frame.left), static_cast<int>(frame.bottom - frame.top)};
+    const WindowSize inner = fitted_window_size(work, border);
+    return L"--window-size=" + std::to_wstring(inner.width + border.width) + L"," +
+           std::to_wstring(inner.height + border.height);
+}
+
 // Starts Edge in application mode inside a job and returns once every process of the
 // job has ended (Edge may hand over to a process of its own); closing the job ends
 // whatever is left of it when this process stops.
@@ -88,7 +105,7 @@ bool run_edge(const fs::path& edge, const std::string& address, const fs::path& 
         edge.wstring(),
         L"--app=" + wide_text(address),
         L"--user-data-dir=" + profile.wstring(),
-        L"--window-size=1200,800",
+        edge_window_size(),
         L"--no-first-run",
         L"--no-default-browser-check",
     });

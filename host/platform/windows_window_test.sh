@@ -32,4 +32,13 @@ check "Edge got the page's address with its token" \
 check "bativa.exe printed the address Edge got" grep -qxF "adresse ${printed#KOLVAR Bativa : }" "$profile/rapport.txt"
 check "the page came with the bridge's entry point" grep -qx 'page HTTP/1.1 200 OK pont' "$profile/rapport.txt"
 check "a host command answered through the bridge" grep -qx 'commande HTTP/1.1 200 OK ok' "$profile/rapport.txt"
+# The first window fits the work area (the screen less the task bar), frame included.
+size=$(sed -n 's/^taille \([0-9]*\),\([0-9]*\)\r\{0,1\}$/\1 \2/p' "$profile/rapport.txt")
+area=$(sed -n 's/^zone \([0-9]*\),\([0-9]*\)\r\{0,1\}$/\1 \2/p' "$profile/rapport.txt")
+fits() {
+  read -r width height <<< "$size"
+  read -r area_width area_height <<< "$area"
+  [ -n "$width" ] && [ -n "$area_width" ] && [ "$width" -le "$area_width" ] && [ "$height" -le "$area_height" ]
+}
+check "the window asked of Edge ($size) fits the work area ($area)" fits
 [ "$failures" -eq 0 ]

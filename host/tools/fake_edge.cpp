@@ -1,11 +1,13 @@
 // A stand-in for Microsoft Edge in the test of bativa.exe under Wine: started as Edge
 // would be (--app=<address> --user-data-dir=<folder> …), it loads the page and calls
 // one host command through the bridge with the token of the address, as the page
-// does, writes what it saw into rapport.txt of its profile folder, and exits. A window
+// does, writes what it saw (and the window size it was asked for, beside the screen's
+// work area) into rapport.txt of its profile folder, and exits. A window
 // program, as Edge is: a console program started by bativa.exe would get a console host
 // that Wine keeps in the job after the program has ended.
 #include <winsock2.h>
 #include <ws2tcpip.h>
+#include <windows.h>
 
 #include <filesystem>
 #include <fstream>
@@ -38,11 +40,15 @@ std::string status_line(const std::string& answer) { return answer.substr(0, ans
 int main(int argc, char** argv) {
     std::string app;
     std::string profile;
+    std::string size;
     for (int i = 1; i < argc; ++i) {
         const std::string_view argument = argv[i];
         if (argument.starts_with("--app=")) app = argument.substr(6);
         if (argument.starts_with("--user-data-dir=")) profile = argument.substr(16);
+        if (argument.starts_with("--window-size=")) size = argument.substr(14);
     }
+    RECT area{};
+    SystemParametersInfoW(SPI_GETWORKAREA, 0, &area, 0);
     WSADATA data{};
     if (app.empty() || profile.empty() || WSAStartup(MAKEWORD(2, 2), &data) != 0) return 2;
     // http://127.0.0.1:PORT/#jeton=TOKEN
@@ -60,6 +66,8 @@ int main(int argc, char** argv) {
            << "page " << status_line(page) << (page.find("__KOLVAR_HOTE__") != std::string::npos ? " pont" : "")
            << "\n"
            << "commande " << status_line(bridge) << (bridge.find("\"ok\":true") != std::string::npos ? " ok" : "")
-           << "\n";
+           << "\n"
+           << "taille " << size << "\n"
+           << "zone " << (area.right - area.left) << "," << (area.bottom - area.top) << "\n";
     return 0;
 }
