@@ -210,7 +210,8 @@ test('a reload during a restore leaves the old tables or the restored ones, neve
   await chooseRestoreFile(fresh.page, file);
   await openRestorePreview(fresh.page, PASS);
   // An older file without journal: the preview says so.
-  assert.deepEqual((await previewRows(fresh.page)).at(-1)?.slice(0, 2), ["Journal d'audit", 'absent (ancienne sauvegarde)']);
+  assert.deepEqual((await previewRows(fresh.page)).at(-1)?.slice(0, 2),
+    ["Journal d'audit", 'absent (ancienne sauvegarde)']);
   await capture(fresh.page, 'sauvegarde-apercu-restauration-390');
   await button(fresh.page, REPLACE).click();
   await fresh.page.reload();
@@ -260,7 +261,7 @@ test('the passphrase dialog closes on Escape and back, and a reload forgets it (
   dialogClosesOnEscapeBackAndReload(PHONE, '390'));
 
 for (const [name, viewport] of [['1280', DESKTOP], ['390', PHONE]] as const) {
-  test(`the dashboard recalls a backup more than 7 days old and makes one; storage asked to persist (${name})`, async () => {
+  test(`the dashboard recalls a backup over 7 days old and makes one; storage asked to persist (${name})`, async () => {
     const { page, context, errors } = await hosted.freshPage(viewport);
     await context.addInitScript(() => {
       const storage = navigator.storage as StorageManager & { asked?: number };
@@ -291,7 +292,8 @@ for (const [name, viewport] of [['1280', DESKTOP], ['390', PHONE]] as const) {
     await waitForText(page, '.rappel-sauvegarde .bandeau-message span',
       `Sauvegarde chiffrée AES-256-GCM créée. Fichier enregistré dans : ${join(documents(), file)}`);
     await reminder.waitFor({ state: 'detached' });
-    const last = (await rows<{ cle: string; valeur: string }>(page, 'meta')).find((row) => row.cle === 'derniere_sauvegarde');
+    const last = (await rows<{ cle: string; valeur: string }>(page, 'meta'))
+      .find((row) => row.cle === 'derniere_sauvegarde');
     assert.ok(last && Date.now() - Date.parse(last.valeur) < 60000, JSON.stringify(last));
     assert.deepEqual(errors, []);
   });

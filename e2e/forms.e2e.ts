@@ -125,7 +125,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [s
 }
 
 for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [string, Viewport][]) {
-  test(`a delivery's site chosen by its client; a code naming no site is warned of, not refused (${name})`, async () => {
+  test(`a delivery's site chosen by its client; a code naming no site is warned, not refused (${name})`, async () => {
     const { page, errors } = await hosted.freshPage(viewport);
     await setUp(page);
     await newRecord(page, MATERIALS, 'Bon matériaux');
@@ -161,7 +161,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [s
     await site.fill('BTV-2026-099');
     await page.keyboard.press('Tab');
     await waitForText(page, '.note-reference',
-      "Aucune fiche « Chantier maçonnerie » ne porte « BTV-2026-099 » : vérifiez le code (l'enregistrement reste possible).");
+      'Aucune fiche « Chantier maçonnerie » ne porte « BTV-2026-099 » : vérifiez le code '
+      + "(l'enregistrement reste possible).");
     await typeInto(page, 'Fournisseur *', 'Socimat');
     await typeInto(page, 'Quantité livrée *', '12,5');
     await typeInto(page, 'Prix unitaire (FCFA) *', '15000');

@@ -165,7 +165,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as co
     const { page, errors } = await hosted.freshPage(viewport);
     await setUp(page, hosted.host().url);
     await openModule(page, SITES);
-    await importFile(page, 'chantier.csv', 'code_chantier;client_nom;telephone;montant_attendu;montant_verse;observations\n'
+    await importFile(page, 'chantier.csv',
+      'code_chantier;client_nom;telephone;montant_attendu;montant_verse;observations\n'
       + 'CHA-2026-0417;Mme Ngoma;06 612 34 56;3800000;0;"Dalle * R+1\nPoteaux d\'angle (4)"\n');
     await waitForText(page, infoBar, '1 ligne(s) importée(s) depuis le fichier CSV.');
     const line = page.locator('.tableau-liste tbody tr').first();

@@ -320,7 +320,8 @@ void PdfDocument::set_title(std::string_view title) {
 
 std::vector<std::uint8_t> PdfDocument::finish() const {
     // Object numbers: 1 catalogue, 2 page tree, 3 information, 4 resources, then five per
-    // used font (a face or the fallback font), one per image and one per soft mask, two per page (page, contents).
+    // used font (a face or the fallback font), one per image and one per soft mask, two per
+    // page (page, contents).
     int next = 5;
     std::array<int, kFontCount> font_object{};
     for (int f = 0; f < kFontCount; ++f) {

@@ -1,8 +1,9 @@
 #pragma once
 // A PDF document of A4 pages drawn with text in the Roboto faces (the characters they
-// lack in the fallback font), filled rectangles, lines and images. Coordinates are points from the top-left corner of the page, y
-// growing downwards. finish() writes the file: only the glyphs used are embedded,
-// every stream is Flate-compressed, and text can be searched and copied.
+// lack in the fallback font), filled rectangles, lines and images. Coordinates are points
+// from the top-left corner of the page, y growing downwards. finish() writes the file:
+// only the glyphs used are embedded, every stream is Flate-compressed, and text can be
+// searched and copied.
 #include <cstdint>
 #include <memory>
 #include <string>

@@ -76,7 +76,8 @@ std::vector<ShapedGlyph> TextMeasure::shape(std::string_view text, FontFace face
 double TextMeasure::width(std::string_view text, FontFace face, double size) const {
     std::uint64_t face_units = 0;
     std::uint64_t fallback_units = 0;
-    for (const auto& g : shape(text, face)) (g.fallback ? fallback_units : face_units) += font_of(g, face).advance(g.glyph);
+    for (const auto& g : shape(text, face))
+        (g.fallback ? fallback_units : face_units) += font_of(g, face).advance(g.glyph);
     return static_cast<double>(face_units) * size / font(face).units_per_em() +
            static_cast<double>(fallback_units) * size / m_fallback.units_per_em();
 }

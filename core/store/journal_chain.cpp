@@ -153,7 +153,7 @@ RestoredJournal restored_journal(const Json& file_entries, const Json& device_en
         const std::optional<std::int64_t> last_ms =
             last.is_object() ? parse_iso_utc_ms(field_text(last, "horodatage")) : std::nullopt;
         const bool in_order = own_ms && (!last_ms || *own_ms > *last_ms);
-        if (!in_order) fields.details += (fields.details.empty() ? "" : ";") + std::string("horodatage_origine=") + time;
+        if (!in_order) fields.details += (fields.details.empty() ? "" : ";") + ("horodatage_origine=" + time);
         Json chained = journal_entry(last, fields, own_ms.value_or(last_ms.value_or(0)), id);
         result.entries.push_back(chained);
         last = std::move(chained);

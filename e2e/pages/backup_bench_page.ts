@@ -50,7 +50,8 @@ async function runExport(perModule: number): Promise<Timed & { records: number; 
       return '/tmp/sauvegarde.kolvar.json';
     },
   };
-  const result = await timed((report) => exportBackup(store, { nomOrganisme: 'Entreprise Mabiala & Fils' }, PASS, PASS, report));
+  const result = await timed((report) =>
+    exportBackup(store, { nomOrganisme: 'Entreprise Mabiala & Fils' }, PASS, PASS, report));
   const binary = atob(saved);
   (window as unknown as Record<string, unknown>)['backupText'] = new TextDecoder().decode(
     Uint8Array.from(binary, (c) => c.charCodeAt(0)));

@@ -26,7 +26,9 @@ export function RestorePreviewTable({ preview }: { preview: RestorePreview }) {
       <div class="table-conflit-cadre">
         <table class="table-conflit">
           <thead>
-            <tr><th scope="col">Registre</th><th scope="col">Dans le fichier</th><th scope="col">Sur cet appareil</th></tr>
+            <tr>
+              <th scope="col">Registre</th><th scope="col">Dans le fichier</th><th scope="col">Sur cet appareil</th>
+            </tr>
           </thead>
           <tbody>
             {preview.registers.map((register) => (

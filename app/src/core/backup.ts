@@ -71,7 +71,9 @@ export interface RestoredJournal {
 
 // The journal after a restore: the file's verified chain, then the device's own entries
 // chained again; the device's journal kept when the file's chain does not verify.
-export function restoredJournal(fileEntries: readonly JournalEntry[], deviceEntries: readonly JournalEntry[]): RestoredJournal {
+export function restoredJournal(
+  fileEntries: readonly JournalEntry[], deviceEntries: readonly JournalEntry[],
+): RestoredJournal {
   return call<RestoredJournal>('journal_restaure', { fichier: fileEntries, appareil: deviceEntries });
 }
 

@@ -101,7 +101,8 @@ export function ReferenceInput({ inputId, value, placeholder, invalid, suggestio
           setOpen(true);
           setActive(-1);
         }} />
-      <ul ref={list} id={listId} role="listbox" class="liste-suggestions" hidden={!expanded} aria-label={`${objectName} : suggestions`}>
+      <ul ref={list} id={listId} role="listbox" class="liste-suggestions" hidden={!expanded}
+        aria-label={`${objectName} : suggestions`}>
         {expanded && shown.map((suggestion, index) => (
           <li key={suggestion.cle} id={`${listId}-${index}`} role="option" aria-selected={index === active}
             class={index === active ? 'suggestion active' : 'suggestion'}
@@ -120,7 +121,8 @@ export function ReferenceInput({ inputId, value, placeholder, invalid, suggestio
         chosen.nom && <p class="note-reference">{`${objectName} : ${chosen.nom}`}</p>
       ) : (
         <p class="note-reference avertissement" role="status">
-          {`Aucune fiche « ${objectName} » ne porte « ${typed} » : vérifiez le code (l'enregistrement reste possible).`}
+          {`Aucune fiche « ${objectName} » ne porte « ${typed} » : vérifiez le code `
+            + "(l'enregistrement reste possible)."}
         </p>
       ))}
     </div>
