@@ -82,7 +82,11 @@ export async function exportBackup(
     throw new BackupRefusal(text || BACKUP_FAILED);
   }
   const saved = await saveFile(file, 'application/json', content);
-  if (saved.ok) await putMeta(store, LAST_BACKUP_KEY, new Date(nowMs).toISOString());
+  if (saved.ok) {
+    // The file is saved whatever happens here: a time that cannot be kept only brings the
+    // dashboard's reminder back sooner.
+    await putMeta(store, LAST_BACKUP_KEY, new Date(nowMs).toISOString()).catch(() => undefined);
+  }
   return saved;
 }
 
