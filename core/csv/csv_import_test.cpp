@@ -161,8 +161,8 @@ TEST(CsvImport, ReadsAFileThatIsNotUtf8AsWindows1252) {
     const ModuleDefinition& cash = module_by_id("module5");
     const std::string excel =
         "Motif ou outil;Type mouvement;Mode r\xe8glement;Montant\r\n"
-        "B\xe9tonni\xe8re \x96 location \x80;Entree;esp\xe8ces;15 000\r\n"
-        "Ciment \x93Dangote\x94;SORTIE;Wave;3 500\r\n";
+        "B\xe9tonni\xe8re \x96 location \x80;Entree;esp\xe8" "ces;15 000\r\n"
+        "Ciment \x93" "Dangote\x94;SORTIE;Wave;3 500\r\n";
     const CsvImport read = import_csv(cash, excel, kClock);
     ASSERT_EQ(read.error, "");
     EXPECT_EQ(read.read_as, CsvEncoding::Windows1252);
