@@ -44,13 +44,13 @@ function savedBackups(folder: string): string[] {
 }
 
 async function typePassphraseAndSubmit(page: Page, passphrase: string, action: string): Promise<void> {
-  await page.getByLabel('Phrase secrète *').fill(passphrase);
+  await page.getByLabel('Phrase secrète *', { exact: true }).fill(passphrase);
   await button(page, action).click();
 }
 
 // Types the passphrase of an export twice (`confirmation` the second time) and submits.
 async function typeNewPassphrase(page: Page, passphrase: string, confirmation = passphrase): Promise<void> {
-  await page.getByLabel('Phrase secrète *').fill(passphrase);
+  await page.getByLabel('Phrase secrète *', { exact: true }).fill(passphrase);
   await page.getByLabel('Confirmer la phrase secrète *').fill(confirmation);
   await button(page, 'Chiffrer et enregistrer').click();
 }
@@ -97,8 +97,8 @@ test('an exported backup is decrypted by bativa-outils and restored into a fresh
   await typeNewPassphrase(page, 'court');
   await waitForText(page, `${DIALOG} [role="alert"]`, 'La phrase secrète doit contenir au moins 6 caractères.');
   // Typing clears the error.
-  await page.getByLabel('Phrase secrète *').press('End');
-  await page.getByLabel('Phrase secrète *').pressSequentially('s');
+  await page.getByLabel('Phrase secrète *', { exact: true }).press('End');
+  await page.getByLabel('Phrase secrète *', { exact: true }).pressSequentially('s');
   await page.locator(`${DIALOG} [role="alert"]`).waitFor({ state: 'detached' });
   // One typo in the second typing: nothing is saved.
   await typeNewPassphrase(page, PASS, 'pierre anguliare');
@@ -231,7 +231,7 @@ async function dialogClosesOnEscapeBackAndReload(viewport: Viewport, name: strin
   await page.locator('#parametres-affichage').scrollIntoViewIfNeeded();
   await button(page, 'Exporter sauvegarde AES-256-GCM').click();
   await page.locator(DIALOG).waitFor();
-  await page.getByLabel('Phrase secrète *').fill('secret-123');
+  await page.getByLabel('Phrase secrète *', { exact: true }).fill('secret-123');
   await capture(page, `sauvegarde-dialogue-${name}`);
   await page.keyboard.press('Escape');
   await page.locator(DIALOG).waitFor({ state: 'detached' });
@@ -240,13 +240,13 @@ async function dialogClosesOnEscapeBackAndReload(viewport: Viewport, name: strin
   await button(page, 'Exporter sauvegarde AES-256-GCM').click();
   await page.locator(DIALOG).waitFor();
   // The dialog opens with an empty passphrase: nothing typed before is kept.
-  assert.equal(await page.getByLabel('Phrase secrète *').inputValue(), '');
+  assert.equal(await page.getByLabel('Phrase secrète *', { exact: true }).inputValue(), '');
   await page.goBack();
   await page.locator(DIALOG).waitFor({ state: 'detached' });
   await page.locator('.ecran-parametres').waitFor();
 
   await button(page, 'Exporter sauvegarde AES-256-GCM').click();
-  await page.getByLabel('Phrase secrète *').fill('secret-123');
+  await page.getByLabel('Phrase secrète *', { exact: true }).fill('secret-123');
   await page.reload();
   await page.locator('.ecran-parametres, .tableau-de-bord').first().waitFor();
   assert.equal(await page.locator(DIALOG).count(), 0);

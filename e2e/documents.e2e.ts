@@ -304,7 +304,7 @@ test('on a phone the action sheet previews and prints a record sheet; back close
   await dialog.getByRole('button', { name: 'Enregistrer PDF' }).click();
   const saved = savedPath(await statusStartingWith(page, 'Fichier enregistré dans : '), 'Portrait (A4 vertical)');
   assert.ok(existsSync(saved), saved);
-  assert.match(basename(saved), /^CHA-\d{4}-\d{4}\.pdf$/);
+  assert.match(basename(saved), /^BTV-2026-\d{3}\.pdf$/);
   // The shell's back request closes the preview first, leaving the list in place.
   await page.goBack();
   await dialog.waitFor({ state: 'detached' });
@@ -334,7 +334,7 @@ test('a browser without the host downloads the PDF under its name', async () => 
   const download = page.waitForEvent('download');
   await button(page, 'Exporter PDF').click();
   const file = await download;
-  assert.match(file.suggestedFilename(), /^CHA-\d{4}-\d{4}\.pdf$/);
+  assert.match(file.suggestedFilename(), /^BTV-2026-\d{3}\.pdf$/);
   assert.equal(await infoStartingWith(page, 'Fichier'),
     `Fichier « ${file.suggestedFilename()} » téléchargé. (Portrait (A4 vertical))`);
   const folder = mkdtempSync(join(tmpdir(), 'bativa-telechargement-'));

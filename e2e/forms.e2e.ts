@@ -134,8 +134,8 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [s
     const list = page.locator('.liste-suggestions');
     const codes = list.locator('.code-suggestion');
     await eventually(() => codes.allInnerTexts(), ['BTV-2026-001', 'BTV-2026-002', 'BTV-2026-003']);
-    assert.deepEqual(await list.locator('.nom-suggestion').allInnerTexts(), ['M. Mabiala · Kintélé, Brazzaville',
-      'Mme Nkounkou · Djiri, Brazzaville', 'M. Okemba · Loandjili, Pointe-Noire']);
+    assert.deepEqual(await list.locator('.nom-suggestion').allInnerTexts(), ['M. Aimé Mabiala · Kintélé, Brazzaville',
+      'Mme Estelle Nkounkou · Djiri, Brazzaville', 'M. Rodrigue Okemba · Loandjili, Pointe-Noire']);
     // Every code whole, the list inside the window, however narrow the field.
     const geometry = await list.evaluate((element) => ({
       cut: Array.from(element.querySelectorAll('.code-suggestion'))
@@ -155,7 +155,7 @@ for (const [name, viewport] of [['bureau', DESKTOP], ['telephone', PHONE]] as [s
     await page.keyboard.press('Enter');
     await eventually(inputValue(site), 'BTV-2026-003');
     await page.keyboard.press('Tab');
-    await waitForText(page, '.note-reference', 'Chantier maçonnerie : M. Okemba · Loandjili, Pointe-Noire');
+    await waitForText(page, '.note-reference', 'Chantier maçonnerie : M. Rodrigue Okemba · Loandjili, Pointe-Noire');
 
     // A code that names no site: a warning once the field is left, and the save goes on.
     await site.fill('BTV-2026-099');

@@ -70,7 +70,7 @@ test('in the window, a record sheet exported as PDF lands in the Documents folde
     assert.equal(report['worker'], 'JVBERi0x', 'the PDF worker draws in the window (Base64 of "%PDF-1")');
     const path = match[1] as string;
     assert.equal(dirname(path), join(work.path, 'run1', 'profil', 'Documents', 'KOLVAR Bativa'));
-    assert.match(basename(path), /^CHA-\d{4}-\d{4}\.pdf$/);
+    assert.match(basename(path), /^BTV-2026-\d{3}\.pdf$/);
     const check = spawnSync('qpdf', ['--check', path], { encoding: 'utf8' });
     assert.equal(check.status, 0, check.stdout);
     const text = spawnSync('pdftotext', [path, '-'], { encoding: 'utf8' }).stdout;
