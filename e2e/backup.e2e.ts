@@ -6,7 +6,7 @@
 import { test } from 'node:test';
 import assert from 'node:assert/strict';
 import { spawnSync } from 'node:child_process';
-import { readdirSync, readFileSync, writeFileSync } from 'node:fs';
+import { existsSync, readdirSync, readFileSync, writeFileSync } from 'node:fs';
 import { join } from 'node:path';
 import type { Page } from 'playwright-core';
 import { nodeBackup } from '../app/src/backup/node_backup';
@@ -40,6 +40,7 @@ function outilsRun(args: string[], passphrase: string) {
 }
 
 function savedBackups(folder: string): string[] {
+  if (!existsSync(folder)) return [];
   return readdirSync(folder).filter((name) => /^btv-sauvegarde-\d+\.kolvar\.json$/.test(name)).sort();
 }
 

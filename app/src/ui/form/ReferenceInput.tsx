@@ -10,6 +10,8 @@ import { normaliseSearch } from '../module/list_pipeline';
 
 // Suggestions shown at most at once: the typed text narrows them.
 const MOST_SHOWN = 8;
+// The space kept between the list and the window's edges, in pixels.
+const WINDOW_MARGIN = 8;
 
 interface Props {
   inputId: string;
@@ -72,14 +74,14 @@ export function ReferenceInput({ inputId, value, placeholder, invalid, suggestio
   };
 
   const expanded = open && shown.length > 0;
-  // A list wider than the space right of a field opens towards the left.
+  // A list wider than the space right of its field moves left, as far as the window's edge.
   useLayoutEffect(() => {
     const element = list.current;
     if (!element || !expanded) return;
-    element.classList.remove('vers-gauche');
-    if (element.getBoundingClientRect().right > document.documentElement.clientWidth - 8) {
-      element.classList.add('vers-gauche');
-    }
+    element.style.left = '';
+    const box = element.getBoundingClientRect();
+    const beyond = box.right - (document.documentElement.clientWidth - WINDOW_MARGIN);
+    if (beyond > 0) element.style.left = `${Math.max(-beyond, WINDOW_MARGIN - box.left)}px`;
   }, [expanded, shown]);
   return (
     <div class="saisie-reference">
