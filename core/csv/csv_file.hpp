@@ -92,7 +92,7 @@ struct CsvLineRange {
 // lower-cased, the first field whose key or label lower-cased is equal; other columns are
 // ignored. Each following line gives one record: `est_exemple` false, number fields
 // cleaned as csv_number, a cell of a choice field that is one of its options with case
-// and accents folded ("ENTREE", "especes") written as that option, other matched cells
+// and accents folded ("ENTREE", "orange money") written as that option, other matched cells
 // as they are; computed fields recomputed; a field with
 // an automatic value (code, today) that is missing or empty gets it, the code made at the
 // clock's time plus the line's rank in milliseconds so that lines read together do not
